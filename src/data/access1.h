@@ -1,0 +1,31 @@
+// The three routines through which the application reaches its database.
+#pragma once
+
+#include "platform/adodb/adodb.h"
+
+#include <QString>
+
+namespace Access1 {
+
+inline const QString kDatabaseFileName = QStringLiteral("Viruvezadi.mdb");
+inline const QString kJetPrefix = QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=");
+inline const QString kAcePrefix = QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=");
+inline const QString kSuffix = QStringLiteral(";Persist Security Info=False");
+
+// Viruvezadi.mdb in the application directory.
+QString defaultDatabasePath();
+
+// The connection string for a database path; empty means the default database. The provider
+// follows the argument itself: its last five characters, lower-cased, "accdb" choose ACE 12.0,
+// anything else (the empty argument included) Jet 4.0.
+QString buildConnectionString(const QString& path = QString());
+
+// A read-write connection to the default database. Raises adodb::Error when it cannot open.
+adodb::Connection openConnection();
+
+// True when the database file holds a table of that name (names compared upper-cased; views and
+// system tables don't count). A missing file gives false without opening anything. Every call
+// opens a private connection, so the answer is the file's state at that moment.
+bool tableExists(const QString& path, const QString& tableName);
+
+}  // namespace Access1

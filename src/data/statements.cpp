@@ -1,0 +1,62 @@
+#include "data/statements.h"
+
+namespace sql {
+
+QString quoteText(const QString& text) {
+  return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+namespace {
+QString bracketed(const QString& name) { return u'[' + name + u']'; }
+}  // namespace
+
+QString recordSearch(const QStringList& fields, const QString& text) {
+  if (fields.isEmpty()) return QString();
+  const QString pattern = quoteText(text + u'%');
+  QString statement = QStringLiteral("select * from CustomTable where ");
+  for (const QString& field : fields)
+    statement += bracketed(field) + QStringLiteral(" like ") + pattern + QStringLiteral(" or ");
+  statement.chop(3);
+  return statement;
+}
+
+QString columnAdd(const QString& caption) {
+  return QStringLiteral("ALTER TABLE `CustomTable` ADD COLUMN ") + bracketed(caption) +
+         QStringLiteral(" MEMO");
+}
+
+QString definitionInsert(const QString& caption, const QString& type, const QString& size,
+                         const QString& values) {
+  return QStringLiteral("insert into FieldControl values (") + quoteText(caption) + u',' +
+         quoteText(type) + u',' + quoteText(size) + u',' + quoteText(values) + u')';
+}
+
+QString definitionUpdate(const QString& type, const QString& size, const QString& values,
+                         const QString& caption) {
+  return QStringLiteral("update FieldControl set FieldType=") + quoteText(type) +
+         QStringLiteral(",FieldLength=") + quoteText(size) + QStringLiteral(",FieldValues=") +
+         quoteText(values) + QStringLiteral(" where fieldname=") + quoteText(caption);
+}
+
+QString columnDrop(const QString& name) {
+  return QStringLiteral("ALTER TABLE `CustomTable` DROP COLUMN ") + bracketed(name);
+}
+
+QString definitionDelete(const QString& name) {
+  return QStringLiteral("delete from FieldControl where fieldname=") + quoteText(name);
+}
+
+QString recordLocate(const QString& id) { return QStringLiteral("id=") + id; }
+
+QString captionProblem(const QString& caption) {
+  for (QChar c : caption) {
+    if (c == u'[' || c == u']')
+      return QStringLiteral("A field caption cannot contain the character \"%1\".").arg(c);
+    if (c.category() == QChar::Other_Control)
+      return QStringLiteral("A field caption cannot contain control characters (code %1).")
+          .arg(c.unicode());
+  }
+  return QString();
+}
+
+}  // namespace sql

@@ -1,0 +1,37 @@
+// Every SQL statement the application runs, built in this one place.
+//
+// Texts go between single quotes with any single quote inside doubled, so a value is stored as
+// typed and no input can change a statement. Column names go between square brackets; a caption
+// that cannot stand there is refused (captionProblem) before any statement is built with it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace sql {
+
+inline const QString kCatalogueRead = QStringLiteral("select * from FieldControl");
+inline const QString kRecordRead = QStringLiteral("select * from CustomTable");
+
+// 'text' with inner single quotes doubled.
+QString quoteText(const QString& text);
+
+// "select * from CustomTable where [F1] like 'T%' or [F2] like 'T%' " (one blank at the end).
+// The search text keeps its wildcards; only its quotes are doubled. No fields: empty text.
+QString recordSearch(const QStringList& fields, const QString& text);
+
+QString columnAdd(const QString& caption);
+QString definitionInsert(const QString& caption, const QString& type, const QString& size,
+                         const QString& values);
+QString definitionUpdate(const QString& type, const QString& size, const QString& values,
+                         const QString& caption);
+QString columnDrop(const QString& name);
+QString definitionDelete(const QString& name);
+// The criterion that finds a record by its number.
+QString recordLocate(const QString& id);
+
+// Why a caption cannot name a column, or empty when it can: square brackets would end the
+// bracketed name, and control characters cannot stand in a name.
+QString captionProblem(const QString& caption);
+
+}  // namespace sql

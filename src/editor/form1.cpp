@@ -1,0 +1,229 @@
+#include "editor/form1.h"
+
+#include "data/access1.h"
+#include "data/appdir.h"
+#include "editor/globals.h"
+#include "editor/main_module.h"
+#include "ui/look.h"
+#include "ui/pointer.h"
+#include "ui/twips.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTimer>
+
+#include <climits>
+
+namespace {
+
+constexpr double kButtonHeight = 375;
+
+ui::PushCheck* makeButton(QWidget* parent) {
+  auto* b = new ui::PushCheck(QString(), parent);
+  ui::makeWhite(b);
+  return b;
+}
+
+QLineEdit* makeText1(QWidget* parent) {
+  auto* t = new QLineEdit(parent);
+  t->setMaxLength(INT_MAX);  // a stored text is never cut to fit the box
+  ui::makeSystemWindowColour(t);
+  return t;
+}
+
+QPlainTextEdit* makeText2(QWidget* parent) {
+  auto* t = new QPlainTextEdit(parent);
+  t->setTabChangesFocus(true);
+  t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  ui::makeSystemWindowColour(t);
+  return t;
+}
+
+ui::ValueCheckBox* makeCheck2(QWidget* parent) {
+  auto* c = new ui::ValueCheckBox(parent);
+  ui::makeWhite(c);
+  return c;
+}
+
+ui::ListCombo* makeCombo1(QWidget* parent) {
+  auto* c = new ui::ListCombo(parent);
+  ui::makeSystemWindowColour(c);
+  return c;
+}
+
+ui::AutoLabel* makeLabel1(QWidget* parent) {
+  return new ui::AutoLabel(QStringLiteral("Label1"), Qt::AlignRight, parent);
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      Check1(QStringLiteral("Check1"), this, makeButton),
+      SSTab1(new ui::TabStrip(this)),
+      Frame1(new QFrame(this)),
+      Label1(QStringLiteral("Label1"), Frame1, makeLabel1),
+      Text1(QStringLiteral("Text1"), Frame1, makeText1),
+      Text2(QStringLiteral("Text2"), Frame1, makeText2),
+      Check2(QStringLiteral("Check2"), Frame1, makeCheck2),
+      Combo1(QStringLiteral("Combo1"), Frame1, makeCombo1) {
+  setObjectName(QStringLiteral("Form1"));
+  buildLayout();
+  pointer_ = new ui::WindowPointer(this);
+  registerHover();
+}
+
+Form1::~Form1() = default;
+
+void Form1::addCommandButton(int index, const QString& caption, double left, double top,
+                             double width) {
+  ui::PushCheck* b = Check1.create(index);
+  b->setIndex(index);
+  b->setText(caption);
+  ui::place(b, left, top, width, kButtonHeight);
+  connect(b, &ui::PushCheck::Click, this, [this, index] { Check1_Click(index); });
+}
+
+void Form1::buildLayout() {
+  ui::applyLook(this, ui::kFormFontSize);
+  ui::setClientSize(this, 10845, 9570);
+
+  addCommandButton(cmdSetupFields, QStringLiteral("Setup Fields"), 120, 120, 1695);
+  addCommandButton(cmdRefreshFields, QStringLiteral("Refresh Fields"), 1920, 135, 1695);
+  addCommandButton(cmdSearch, QStringLiteral("Search "), 3720, 135, 1335);
+  addCommandButton(cmdFirst, QStringLiteral("First"), 5160, 120, 855);
+  addCommandButton(cmdPrevious, QStringLiteral("Previous"), 6120, 120, 975);
+  addCommandButton(cmdNext, QStringLiteral("Next"), 7200, 120, 855);
+  addCommandButton(cmdLast, QStringLiteral("Last"), 8160, 120, 855);
+
+  Label2 = new QLabel(QStringLiteral("Loading Fields..."), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  ui::place(Label2, 9345, 120, 1350, 225);
+  Label2->hide();
+
+  SSTab1->setObjectName(QStringLiteral("SSTab1"));
+  ui::place(SSTab1, 90, 630, 10590, 8340);
+  SSTab1->setTabs(1);
+  SSTab1->setTabsPerRow(1);
+  SSTab1->setTabCaption(0, QStringLiteral("Page 1"));
+  connect(SSTab1, &ui::TabStrip::Click, this,
+          [this](int previous) { guarded([&] { SSTab1_Click(previous); }); });
+
+  lblRecord = new ui::AutoLabel(QStringLiteral("Record 0 of 0"), Qt::AlignRight, SSTab1);
+  lblRecord->setObjectName(QStringLiteral("lblRecord"));
+  ui::place(lblRecord, 9375, 45, 1125, 225);
+
+  // The frame lies over the page area but belongs to no page: it is on show whatever the tab.
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setFrameShape(QFrame::StyledPanel);
+  Frame1->setAutoFillBackground(true);
+  ui::makeSystemWindowColour(Frame1);
+  QPalette framePalette = Frame1->palette();
+  framePalette.setColor(QPalette::Window, framePalette.color(QPalette::Base));
+  Frame1->setPalette(framePalette);
+  ui::place(Frame1, 135, 990, 10455, 7845);
+  Frame1->raise();
+
+  addTemplates();
+
+  addCommandButton(cmdCreateRecord, QStringLiteral("Create New Record"), 135, 9090, 2160);
+  addCommandButton(cmdEditRecord, QStringLiteral("Edit Current Record"), 2385, 9090, 2055);
+  addCommandButton(cmdDeleteRecord, QStringLiteral("Delete Current Record"), 4545, 9090, 2160);
+  addCommandButton(cmdSaveRecord, QStringLiteral("Save Record"), 6795, 9090, 1710);
+  addCommandButton(cmdGenerateReports, QStringLiteral("Generate Reports"), 8595, 9090, 2070);
+  Check1[cmdSaveRecord]->setEnabled(false);
+}
+
+void Form1::addTemplates() {
+  ui::AutoLabel* caption = Label1.create(0);
+  ui::place(caption, 1170, 315, 570, 225);
+  ui::place(Text1.create(0), 1845, 225, 400, 420);
+  ui::place(Text2.create(0), 1845, 225, 855, 600);
+  ui::place(Check2.create(0), 1845, 225, 375, 330);
+  ui::place(Combo1.create(0), 1845, 225, 400, 345);
+  for (QWidget* w : {static_cast<QWidget*>(Label1[0]), static_cast<QWidget*>(Text1[0]),
+                     static_cast<QWidget*>(Text2[0]), static_cast<QWidget*>(Check2[0]),
+                     static_cast<QWidget*>(Combo1[0])})
+    w->hide();
+}
+
+void Form1::registerHover() {
+  for (ui::PushCheck* b : Check1.elements()) pointer_->handOver(b);
+  pointer_->defaultOver(this);
+  pointer_->defaultOver(Frame1);
+  pointer_->defaultOver(Label2);
+  pointer_->defaultOver(SSTab1);
+  pointer_->defaultOver(SSTab1->bar());
+  pointer_->defaultOver(Label1[0]);
+  pointer_->defaultOver(Text1[0]);
+  pointer_->defaultOnPress(Text2[0]);
+}
+
+void Form1::loadHandCursor() {
+  const QString path = appdir::file(QStringLiteral("HAND-M.CUR"));
+  pointer_->setMouseIcon(Main::fileExists(path) ? ui::loadCursorFile(path) : std::nullopt);
+}
+
+void Form1::Form_Load() {
+  Main::centerForm(this);
+  loadHandCursor();
+  Main::promoteHomePage();
+  setWindowTitle(QStringLiteral("Pelmora"));
+  mConnection = Access1::openConnection();
+  mRSRecords = adodb::Recordset();
+}
+
+void Form1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (activatedOnce_) return;
+  activatedOnce_ = true;
+  // After the window is on screen, as the first activation comes.
+  QTimer::singleShot(0, this, [this] { Form_Activate(); });
+}
+
+void Form1::Form_Activate() {
+  ++activations_;
+  if (!Globals::gSkipRebuild && !mBuilding) {
+    mTabSwitch = Globals::vbFalse;
+    generateControls(static_cast<qint16>(SSTab1->tab()));
+  }
+  Globals::gSkipRebuild = Globals::vbFalse;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  if (unloaded_) {
+    event->accept();
+    return;
+  }
+  unloaded_ = true;
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  // Unsaved edits are discarded without a prompt.
+  try {
+    if (mRSRecords.State() != adodb::adStateClosed) mRSRecords.Close();
+    mRSRecords = adodb::Recordset();
+    if (mConnection.State() != adodb::adStateClosed) mConnection.Close();
+  } catch (const adodb::Error&) {
+    // Closing what is already broken must not keep the application alive.
+  }
+  mConnection = adodb::Connection();
+  mControls.clear();
+  event->accept();
+  Main::endApplication();
+}
+
+bool Form1::guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+    return true;
+  } catch (const adodb::Error& e) {
+    QMessageBox::critical(this, ui::applicationTitle(), e.Description());
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, ui::applicationTitle(), QString::fromLocal8Bit(e.what()));
+  }
+  return false;
+}

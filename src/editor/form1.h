@@ -1,0 +1,161 @@
+// The record editor, the application's main window.
+//
+// It has no fixed data-entry form: the value controls of the page on show are built at run time
+// from the field catalogue (form1_generator.cpp), bound to the columns of the current record by
+// position (form1_binding.cpp), driven by the command bar (form1_commandbar.cpp) and the tab
+// strip (form1_paging.cpp), and exported by the report (form1_report.cpp). This file holds the
+// fixed layout and the window's life: load, activation, shutdown.
+#pragma once
+
+#include "platform/adodb/adodb.h"
+#include "ui/controlarray.h"
+#include "ui/controls.h"
+#include "ui/pushcheck.h"
+#include "ui/tabstrip.h"
+
+#include <QLineEdit>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include <functional>
+
+class QDialog;
+class QFrame;
+
+namespace ui {
+class WindowPointer;
+}
+
+class Form1 : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kFieldsPerPage = 26;
+  static constexpr int kRowsPerColumn = 13;
+
+  explicit Form1(QWidget* parent = nullptr);
+  ~Form1() override;
+
+  // Start-up: centre, hand cursor, promotion, caption, connection, a fresh recordset.
+  // Raises adodb::Error when the database cannot be opened.
+  void Form_Load();
+  // Runs when the window is first shown and whenever a window of the application that was shown
+  // over it closes: rebuilds the page unless a search has just chosen a record.
+  void Form_Activate();
+
+  // The full build: tab strip, the controls of page tab, the records reopened (or kept on a
+  // plain page change) and the first record shown. Reports its own errors.
+  void generateControls(qint16 tab);
+  // The page-only build: the controls of page tab, nothing else. Raises on errors.
+  void buildPageControls(qint16 tab);
+
+  // Shows the current record in the value controls and the record counter.
+  void setFieldsData();
+  // Empties the text boxes and drop-downs (check boxes keep their state).
+  void clearFields();
+
+  // The record editor's state, shared with the other windows.
+  adodb::Connection mConnection;
+  adodb::Recordset mRSRecords;
+  qint32 mIndex = 0;
+  QList<QWidget*> mControls;  // value controls of the page on show, in field order
+  qint16 mBuilding = 0;
+  qint16 mEditMode = 0;
+  qint16 mTabSwitch = 0;
+
+  // Fixed controls.
+  ui::ControlArray<ui::PushCheck> Check1;
+  QLabel* Label2 = nullptr;  // "Loading Fields..."
+  ui::TabStrip* SSTab1 = nullptr;
+  ui::AutoLabel* lblRecord = nullptr;
+  QFrame* Frame1 = nullptr;
+  // Field controls; element 0 of each is the hidden template.
+  ui::ControlArray<ui::AutoLabel> Label1;
+  ui::ControlArray<QLineEdit> Text1;
+  ui::ControlArray<QPlainTextEdit> Text2;
+  ui::ControlArray<ui::ValueCheckBox> Check2;
+  ui::ControlArray<ui::ListCombo> Combo1;
+
+  ui::WindowPointer* pointer() const { return pointer_; }
+  int activations() const { return activations_; }
+  int fullBuilds() const { return fullBuilds_; }
+
+  // Command bar indexes.
+  enum Command {
+    cmdSetupFields = 0,
+    cmdEditRecord = 1,
+    cmdDeleteRecord = 2,
+    cmdCreateRecord = 3,
+    cmdRefreshFields = 4,
+    cmdGenerateReports = 5,
+    cmdSaveRecord = 6,
+    cmdSearch = 7,
+    cmdPrevious = 9,
+    cmdFirst = 10,
+    cmdNext = 11,
+    cmdLast = 12
+  };
+
+  // Runs a handler; an error of the data store is shown in a message box and the window goes on.
+  bool guarded(const std::function<void()>& handler);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildLayout();
+  void addCommandButton(int index, const QString& caption, double left, double top,
+                        double width);
+  void addTemplates();
+  void registerHover();
+  void loadHandCursor();
+
+  // Generator.
+  void layoutPage(adodb::Recordset& catalogue, qint16 tab);
+  void buildTabStrip(adodb::Recordset& catalogue);
+  void openRecords();
+  bool waitForRecordTable();
+  QWidget* placeValueControl(const QString& type, const QString& values, int counts[4],
+                             double left, double top, double width);
+  void setTabOrder();
+  void removeLoadedElements();
+  void openCatalogue(adodb::Recordset& catalogue);
+
+  // Binding.
+  void enableFields(bool enabled);
+  void storeFieldsData(qint16 page);
+  static QString nullToText(const QVariant& value);
+  void emptyPage();
+  void showNoRecord();
+
+  // Command bar.
+  void Check1_Click(int index);
+  void switchBar(bool editing);
+  void firstRecord();
+  void previousRecord();
+  void nextRecord();
+  void lastRecord();
+  void editRecord();
+  void createRecord();
+  void saveRecord();
+  void deleteRecord();
+  void setupFields();
+  void search();
+  void focusFirstControl();
+  void requireRecords() const;
+  QString deleteQuestion();
+  void showModalOver(QDialog* form);
+
+  // Paging.
+  void SSTab1_Click(int previousTab);
+
+  // Report.
+  void generateReports();
+
+  ui::WindowPointer* pointer_ = nullptr;
+  bool activatedOnce_ = false;
+  int activations_ = 0;
+  int fullBuilds_ = 0;
+  bool unloaded_ = false;
+};

@@ -1,0 +1,169 @@
+// The command bar: twelve buttons that walk, create, edit, save and delete records, rebuild the
+// fields and open the other windows. While browsing every button but Save Record is enabled;
+// while editing only Save Record is.
+
+#include "editor/form1.h"
+
+#include "designer/form6.h"
+#include "editor/globals.h"
+#include "editor/value_control.h"
+#include "search/form4.h"
+
+#include <QMessageBox>
+
+void Form1::Check1_Click(int index) {
+  // A build yields to the event loop as it goes; a press then would act on half-built controls.
+  if (mBuilding) return;
+  guarded([&] {
+    switch (index) {
+      case cmdFirst: firstRecord(); break;
+      case cmdPrevious: previousRecord(); break;
+      case cmdNext: nextRecord(); break;
+      case cmdLast: lastRecord(); break;
+      case cmdEditRecord: editRecord(); break;
+      case cmdCreateRecord: createRecord(); break;
+      case cmdSaveRecord: saveRecord(); break;
+      case cmdDeleteRecord: deleteRecord(); break;
+      case cmdRefreshFields: generateControls(static_cast<qint16>(SSTab1->tab())); break;
+      case cmdSetupFields: setupFields(); break;
+      case cmdSearch: search(); break;
+      case cmdGenerateReports: generateReports(); break;
+      default: break;
+    }
+  });
+}
+
+void Form1::switchBar(bool editing) {
+  for (int i : Check1.indexes()) Check1[i]->setEnabled((i == cmdSaveRecord) == editing);
+}
+
+namespace {
+bool hasRecords(const adodb::Recordset& rs) { return rs.State() == adodb::adStateOpen; }
+}  // namespace
+
+void Form1::firstRecord() {
+  if (!hasRecords(mRSRecords) || mRSRecords.IsBOF()) return;
+  mRSRecords.MoveFirst();
+  setFieldsData();
+  mIndex = 1;
+}
+
+void Form1::previousRecord() {
+  if (!hasRecords(mRSRecords) || mRSRecords.IsBOF() || mIndex < 2) return;
+  mRSRecords.MovePrevious();
+  setFieldsData();
+  mIndex = mIndex - 1;
+}
+
+void Form1::nextRecord() {
+  if (!hasRecords(mRSRecords) || mRSRecords.IsEOF() || mIndex >= mRSRecords.RecordCount()) return;
+  mRSRecords.MoveNext();
+  setFieldsData();
+  mIndex = mIndex + 1;
+}
+
+void Form1::lastRecord() {
+  if (!hasRecords(mRSRecords) || mRSRecords.IsEOF()) return;
+  mRSRecords.MoveLast();
+  setFieldsData();
+  mIndex = mRSRecords.RecordCount();
+}
+
+void Form1::focusFirstControl() {
+  if (!mControls.isEmpty()) mControls.first()->setFocus();
+}
+
+void Form1::requireRecords() const {
+  if (mRSRecords.State() != adodb::adStateOpen)
+    throw adodb::Error(adodb::errors::ObjectClosed,
+                       QStringLiteral("The records are not open, so there is nothing to edit. "
+                                      "Press \"Refresh Fields\" to open them again."));
+}
+
+void Form1::editRecord() {
+  requireRecords();
+  switchBar(true);
+  enableFields(true);
+  focusFirstControl();
+  mEditMode = Globals::vbTrue;
+}
+
+void Form1::createRecord() {
+  requireRecords();
+  switchBar(true);
+  clearFields();
+  enableFields(true);
+  focusFirstControl();
+  mRSRecords.AddNew();
+  mEditMode = Globals::vbTrue;
+}
+
+void Form1::saveRecord() {
+  // Editing an empty table leaves no record to store into: what was typed becomes a new record.
+  if (mRSRecords.State() == adodb::adStateOpen && mRSRecords.EditMode() == adodb::adEditNone &&
+      (mRSRecords.IsEOF() || mRSRecords.IsBOF()))
+    mRSRecords.AddNew();
+  storeFieldsData(static_cast<qint16>(SSTab1->tab()));
+  mRSRecords.Update();
+  mEditMode = Globals::vbFalse;
+  switchBar(false);
+  enableFields(false);
+  mRSRecords.MoveLast();
+  setFieldsData();
+  mIndex = mRSRecords.RecordCount();
+}
+
+QString Form1::deleteQuestion() {
+  QString subject;
+  if (mControls.isEmpty()) {
+    subject = lblRecord->caption();
+  } else {
+    QWidget* first = mControls.first();
+    subject = editor::kindOf(first) == editor::ValueKind::Check
+                  ? QString::number(static_cast<ui::ValueCheckBox*>(first)->value())
+                  : editor::textOf(first);
+  }
+  return QStringLiteral("Do you really want to delete this Record ?\nFor: ") + subject;
+}
+
+void Form1::deleteRecord() {
+  if (!hasRecords(mRSRecords) || mRSRecords.IsEOF()) return;
+  QMessageBox question(QMessageBox::Question, QStringLiteral("Question"), deleteQuestion(),
+                       QMessageBox::Yes | QMessageBox::No, this);
+  question.setDefaultButton(QMessageBox::No);
+  if (question.exec() != QMessageBox::Yes) return;
+  mRSRecords.Delete();
+  if (mRSRecords.RecordCount() == 0) {
+    // Nothing is left to show: the page must not go on showing the deleted values.
+    mRSRecords.MoveFirst();
+    emptyPage();
+    mIndex = 0;
+    return;
+  }
+  if (mRSRecords.IsBOF()) return;
+  mRSRecords.MoveFirst();
+  setFieldsData();
+  mIndex = 1;
+}
+
+void Form1::showModalOver(QDialog* form) {
+  form->exec();
+  delete form;
+  // The focus comes back to this window from another window of the application.
+  Form_Activate();
+}
+
+void Form1::setupFields() {
+  Globals::gFieldsChanged = Globals::vbFalse;
+  auto* fieldList = new Form6(this);
+  if (!guarded([&] { fieldList->Form_Load(); })) {
+    delete fieldList;
+    return;
+  }
+  showModalOver(fieldList);
+}
+
+void Form1::search() {
+  auto* searchWindow = new Form4(this);
+  showModalOver(searchWindow);
+}

@@ -1,0 +1,32 @@
+// Shared routines of the windows: centring, the file test, the start-up promotion.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QWidget;
+
+namespace Main {
+
+inline const QUrl kHomePage = QUrl(QStringLiteral("https://pelmora.org/"));
+
+// Puts the window's outer frame in the middle of the screen.
+void centerForm(QWidget* form);
+
+// True when the path's date and time can be read (files and directories); never raises.
+bool fileExists(const QString& path);
+
+// One start in a hundred opens the home page in the desktop's browser: the draw is a number
+// from 1 to 100, and only 7 opens it.
+void promoteHomePage();
+// Tests replace the draw and the opener, so that no test ever opens a browser.
+void setHomePageDraw(std::function<int()> draw);
+void setHomePageOpener(std::function<void(const QUrl&)> opener);
+
+// Ends the application at once. Tests replace it to see that it happened.
+void endApplication();
+void setApplicationEnder(std::function<void()> ender);
+
+}  // namespace Main

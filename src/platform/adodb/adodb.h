@@ -1,0 +1,261 @@
+// An ADO-style data access layer over SQLite.
+//
+// The application reaches its database only through these classes: a Connection opened from an
+// OLE DB style connection string, Recordsets opened over SQL text, and Errors that carry an
+// ADO-like number and a description. The database file is an SQLite 3 file, whatever its name.
+//
+// Rules every class here keeps:
+// - No SQLite statement stays open between two calls of the layer. A call prepares (or takes
+//   from its cache) what it needs, steps it, and resets it before returning, so no read lock is
+//   held while the application waits for the user, and other connections to the same file can
+//   write at any time.
+// - Every write outside BeginTrans/CommitTrans is committed at once (autocommit); a crash never
+//   leaves a half-written record.
+// - A text value is never converted: a Null column gives a null QVariant, a text column gives a
+//   QString exactly as stored ("007" stays "007"), an empty QString is written as the empty text,
+//   never as Null.
+// - The layer never shows a window.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+
+namespace adodb {
+
+enum ObjectStateEnum { adStateClosed = 0, adStateOpen = 1 };
+enum ConnectModeEnum { adModeUnknown = 0, adModeRead = 1, adModeWrite = 2, adModeReadWrite = 3 };
+enum CursorLocationEnum { adUseServer = 2, adUseClient = 3 };
+enum CursorTypeEnum {
+  adOpenUnspecified = -1,
+  adOpenForwardOnly = 0,
+  adOpenKeyset = 1,
+  adOpenDynamic = 2,
+  adOpenStatic = 3
+};
+enum LockTypeEnum {
+  adLockUnspecified = -1,
+  adLockReadOnly = 1,
+  adLockPessimistic = 2,
+  adLockOptimistic = 3,
+  adLockBatchOptimistic = 4
+};
+enum SchemaEnum { adSchemaTables = 20 };
+enum SearchDirectionEnum { adSearchBackward = -1, adSearchForward = 1 };
+enum EditModeEnum { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2 };
+enum PositionEnum { adPosUnknown = -1, adPosBOF = -2, adPosEOF = -3 };
+
+// Error numbers, as ADO reports them (HRESULTs as signed 32-bit values).
+namespace errors {
+constexpr long NoTable = -2147217865;          // 0x80040E37: the table does not exist
+constexpr long CommandError = -2147217900;     // 0x80040E14: syntax error, unknown column...
+constexpr long IntegrityViolation = -2147217873;  // 0x80040E2F: a constraint refused the write
+constexpr long DeletedRow = -2147217885;       // 0x80040E23: the record was deleted meanwhile
+constexpr long Unspecified = -2147467259;      // 0x80004005: open failed, file locked, I/O error
+constexpr long ProviderNotFound = -2146824582;  // 3706: provider cannot be found
+constexpr long ObjectClosed = -2146824584;     // 3704: operation not allowed when closed
+constexpr long ObjectOpen = -2146824583;       // 3705: operation not allowed when open
+constexpr long NoCurrentRecord = -2146825267;  // 3021: BOF or EOF, or record deleted
+constexpr long ItemNotFound = -2146825023;     // 3265: no field of that name or ordinal
+constexpr long NotUpdatable = -2146825037;     // 3251: the recordset does not support this
+constexpr long BadArgument = -2146825287;      // 3001: arguments of the wrong type or out of range
+}  // namespace errors
+
+class Error : public std::runtime_error {
+ public:
+  Error(long number, const QString& description);
+  long Number() const { return number_; }
+  QString Description() const { return description_; }
+
+ private:
+  long number_;
+  QString description_;
+};
+
+class Recordset;
+struct ConnectionData;
+
+// A connection to one database file. Copies share the same open connection, as ADO object
+// references do; the SQLite handle is closed by Close() or when the last copy goes (a Recordset
+// opened on it counts as a copy, as its ActiveConnection).
+// Close() with recordsets still open: a recordset over a whole table (keyset or static) is closed
+// with it (State() gives adStateClosed and every other call raises ObjectClosed); a snapshot
+// recordset keeps working from its rows.
+class Connection {
+ public:
+  Connection();
+  ~Connection();
+  Connection(const Connection&);
+  Connection& operator=(const Connection&);
+
+  int Mode() const;
+  void setMode(int mode);  // adModeRead opens read-only; anything else read-write
+
+  // Keys of the connection string are case-insensitive; values may be quoted with " or '.
+  // Provider must be Microsoft.Jet.OLEDB.4.0 or Microsoft.ACE.OLEDB.12.0 (any case); Data Source
+  // is the file path. Opening never creates a file. A missing file, a directory, a file that is
+  // not a database, or a file locked by another process past the busy timeout raise an Error
+  // whose description names the path and the reason.
+  void Open(const QString& connectionString, const QString& user = QString(),
+            const QString& password = QString(), long options = -1);
+  // Runs one statement that returns no rows. Returns the number of rows it changed.
+  long Execute(const QString& sql, long options = -1);
+  // adSchemaTables: a static snapshot with the columns TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME,
+  // TABLE_TYPE ("TABLE", "VIEW" or "SYSTEM TABLE" for the engine's own), DESCRIPTION.
+  Recordset OpenSchema(SchemaEnum schema);
+  ObjectStateEnum State() const;
+  void Close();
+
+  long BeginTrans();  // 1; nesting is not supported and raises an Error
+  void CommitTrans();
+  void RollbackTrans();
+
+  QString ConnectionString() const;
+  QString DataSource() const;  // the file path of the open database
+
+  // How long a statement waits for another process's lock before it reports it (connections
+  // opened afterwards).
+  static void setBusyTimeoutMs(int ms);
+  static int busyTimeoutMs();
+
+ private:
+  friend class Recordset;
+  friend QString keyQueryFor(const Connection& connection, const QString& table);
+  std::shared_ptr<ConnectionData> d;
+};
+
+// Commits on commit(); rolls back when it goes out of scope uncommitted.
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection);
+  ~Transaction();
+  void commit();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+ private:
+  Connection& connection_;
+  bool done_ = false;
+};
+
+class Field;
+
+// A recordset and its positioning rules:
+// - Positions run from 1 to RecordCount. Before the first record IsBOF() is true, after the
+//   last IsEOF() is true; on an empty recordset both are true. Opening stands on the first
+//   record (or on BOF/EOF when there is none).
+// - MovePrevious from the first record gives BOF; MoveNext from the last gives EOF; MoveNext at
+//   EOF and MovePrevious at BOF raise NoCurrentRecord. MoveFirst/MoveLast on an empty recordset
+//   leave both flags true without error.
+// - AbsolutePosition is the 1-based position of the current record, adPosBOF or adPosEOF.
+// - Fields(i).Value() without a current record raises NoCurrentRecord.
+//
+// Cursors:
+// - Over a whole table ("select * from T", names bare, [bracketed] or `quoted`, any case) a
+//   cursor reads only the keys (the INTEGER PRIMARY KEY, else rowid) when it opens, in key
+//   order, and fetches a record's values when that record becomes current. Its memory grows
+//   with the number of keys only. A keyset cursor fetches the current record afresh at each
+//   move; every other cursor type becomes a static one, which reads a small block ahead. A
+//   keyset cursor with a lock type other than read-only (on a connection not opened read-only)
+//   can AddNew, Update and Delete.
+// - Any other statement (and a view) gives a static snapshot of all its rows taken at Open; it is
+//   read-only.
+// - CursorType() and LockType() tell what the recordset really is: adOpenKeyset or
+//   adOpenStatic, and adLockReadOnly where it cannot be updated.
+//
+// Editing (updatable keyset cursors only):
+// - Fields(i).setValue() changes the record buffer of the current record (EditMode becomes
+//   adEditInProgress); Update writes the changed columns by key; CancelUpdate drops them.
+// - AddNew appends an empty buffer as the current record at position RecordCount + 1
+//   (EditMode adEditAdd); Update inserts it and keeps its new key at the end of the keyset.
+// - Moving to another record while an edit is pending updates it first, as ADO does.
+// - Delete removes the current record from the table and from the keyset. Until the next move
+//   the deleted record stays current (its values raise DeletedRow; IsEOF and IsBOF are false);
+//   MoveNext then goes to the record that followed it, MovePrevious to the one before. Delete
+//   during AddNew drops the new record (it was never written), as CancelUpdate does.
+// - CancelUpdate after AddNew goes back to the record that was current before it.
+// - A failed Update raises and keeps the buffer and EditMode, so it can be tried again. The key
+//   column of a written record cannot be set (NotUpdatable).
+class Recordset {
+ public:
+  Recordset();
+  ~Recordset();
+  Recordset(Recordset&&) noexcept;
+  Recordset& operator=(Recordset&&) noexcept;
+
+  CursorLocationEnum CursorLocation() const;
+  void setCursorLocation(CursorLocationEnum location);
+
+  void Open(const QString& source, const Connection& activeConnection,
+            CursorTypeEnum cursorType = adOpenForwardOnly, LockTypeEnum lockType = adLockReadOnly,
+            long options = -1);
+  ObjectStateEnum State() const;
+  CursorTypeEnum CursorType() const;
+  LockTypeEnum LockType() const;
+  EditModeEnum EditMode() const;
+  void Close();  // drops a pending edit
+
+  bool IsEOF() const;
+  bool IsBOF() const;
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();
+  void MovePrevious();
+  long AbsolutePosition() const;
+  void setAbsolutePosition(long position);  // 1 to RecordCount, else BadArgument
+  long RecordCount() const;
+
+  int FieldCount() const;
+  Field Fields(int ordinal);
+  Field Fields(const QString& name);  // case-insensitive
+  QString FieldName(int ordinal) const;
+
+  void AddNew();
+  void Update();
+  void CancelUpdate();
+  void Delete();
+
+  // Criteria "column op value": op is =, <>, <, >, <=, >= or like; value a number or a quoted
+  // text. Searches from the current record (skipping skipRecords) in the given direction; when
+  // nothing matches the recordset stands at EOF (forward) or BOF (backward). From BOF a forward
+  // search starts at the first record. A number compares numerically (with texts that read as
+  // numbers), a text without regard to case; Null matches nothing. A criterion that cannot be
+  // read raises BadArgument, an unknown column ItemNotFound.
+  void Find(const QString& criteria, long skipRecords = 0,
+            SearchDirectionEnum direction = adSearchForward);
+
+  struct Data;
+
+ private:
+  friend class Connection;
+  friend class Field;
+  std::unique_ptr<Data> d;
+};
+
+// One column of the current record; valid while its recordset stays open.
+class Field {
+ public:
+  QString Name() const;
+  int Ordinal() const { return ordinal_; }
+  QVariant Value() const;
+  void setValue(const QVariant& value);
+
+ private:
+  friend class Recordset;
+  Field(Recordset* rs, int ordinal) : rs_(rs), ordinal_(ordinal) {}
+  Recordset* rs_;
+  int ordinal_;
+};
+
+// The SQL text as the engine runs it: Access column types (MEMO, LONGTEXT, LONGCHAR, NOTE)
+// become TEXT where they stand as a column type (CREATE TABLE, ALTER TABLE ADD, CAST); a name or
+// alias spelled so is left alone. Quoting with [brackets] and `backquotes` is left as it stands,
+// since SQLite reads both. Every connection also gets like() with the Access meaning.
+// Errors carry the engine's message: "no such table" gives NoTable, other statement errors
+// (syntax, unknown column) CommandError, a refused constraint IntegrityViolation, anything else
+// (locked file, I/O, read-only) Unspecified.
+QString translateSql(const QString& sql);
+
+}  // namespace adodb

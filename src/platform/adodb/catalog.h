@@ -1,0 +1,12 @@
+// Creating a database, as a catalog object does: the one place where a new file comes into being.
+#pragma once
+
+#include "platform/adodb/adodb.h"
+
+namespace adodb {
+
+// Creates a new, empty database at the connection string's Data Source and returns a read-write
+// connection to it. An existing file is never touched: it raises an Error.
+Connection CreateDatabase(const QString& connectionString);
+
+}  // namespace adodb

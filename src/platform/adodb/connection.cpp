@@ -1,0 +1,267 @@
+// Connection, Transaction and the connection string.
+#include "adodb_p.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace adodb {
+
+namespace {
+
+int s_busyTimeoutMs = 2000;
+
+// Reads a value from text[i]: quoted (a doubled quote stands for one) or up to the next ';'.
+QString readValue(const QString& text, int& i) {
+  while (i < text.size() && text[i].isSpace()) ++i;
+  if (i < text.size() && (text[i] == QLatin1Char('"') || text[i] == QLatin1Char('\''))) {
+    const QChar quote = text[i++];
+    QString value;
+    for (;;) {
+      if (i >= text.size())
+        raise(errors::BadArgument, QStringLiteral("Unterminated quoted value in the connection string."));
+      if (text[i] == quote) {
+        if (i + 1 < text.size() && text[i + 1] == quote) {
+          value += quote;
+          i += 2;
+          continue;
+        }
+        ++i;
+        break;
+      }
+      value += text[i++];
+    }
+    while (i < text.size() && text[i] != QLatin1Char(';')) ++i;
+    return value;
+  }
+  const int start = i;
+  while (i < text.size() && text[i] != QLatin1Char(';')) ++i;
+  return text.mid(start, i - start).trimmed();
+}
+
+bool isKnownProvider(const QString& provider) {
+  return provider.compare(QLatin1String("Microsoft.Jet.OLEDB.4.0"), Qt::CaseInsensitive) == 0 ||
+         provider.compare(QLatin1String("Microsoft.ACE.OLEDB.12.0"), Qt::CaseInsensitive) == 0;
+}
+
+// Refuses what the engine would misreport: a missing file (it must not be created), a folder,
+// a file that cannot be read.
+void checkDatabaseFile(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) raise(errors::Unspecified, QStringLiteral("Could not find file '%1'.").arg(path));
+  if (info.isDir())
+    raise(errors::Unspecified, QStringLiteral("'%1' is a folder, not a database file.").arg(path));
+  if (!info.isReadable())
+    raise(errors::Unspecified,
+          QStringLiteral("Could not read '%1': permission denied.").arg(path));
+}
+
+QString openFailure(int rc, const QString& path, const QString& message) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+      return QStringLiteral("Unrecognized database format '%1' (%2).").arg(path, message);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return QStringLiteral("Could not use '%1'; file already in use.").arg(path);
+    default:
+      return QStringLiteral("Could not open '%1': %2.").arg(path, message);
+  }
+}
+
+// Opens the file and reads its catalogue at once, so a bad or locked file shows up here.
+sqlite3* openDatabase(const QString& path, bool readOnly) {
+  sqlite3* db = nullptr;
+  // A connection is used by one thread at a time, so the engine's own locking is only cost.
+  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, s_busyTimeoutMs);
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                               : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    raise(errors::Unspecified, openFailure(rc, path, message));
+  }
+  registerDialect(db);
+  return db;
+}
+
+// Whether a statement changes rows, so that its change count means something.
+bool changesRows(sqlite3_stmt* stmt) {
+  const QString sql = QString::fromUtf8(sqlite3_sql(stmt)).trimmed();
+  static const char* const verbs[] = {"insert", "update", "delete", "replace", "with"};
+  return std::any_of(std::begin(verbs), std::end(verbs), [&](const char* verb) {
+    return sql.startsWith(QLatin1String(verb), Qt::CaseInsensitive);
+  });
+}
+
+void run(sqlite3* db, const QString& sql) {
+  Statement statement(db, sql);
+  while (statement.step()) {
+  }
+}
+
+}  // namespace
+
+std::map<QString, QString> parseConnectionString(const QString& text) {
+  std::map<QString, QString> values;
+  int i = 0;
+  while (i < text.size()) {
+    const int equals = text.indexOf(QLatin1Char('='), i);
+    const int semicolon = text.indexOf(QLatin1Char(';'), i);
+    if (equals < 0 || (semicolon >= 0 && semicolon < equals)) {
+      if (semicolon < 0) break;
+      i = semicolon + 1;  // a part without '=' says nothing
+      continue;
+    }
+    const QString key = text.mid(i, equals - i).trimmed().toLower();
+    i = equals + 1;
+    values[key] = readValue(text, i);
+    ++i;  // past the ';'
+  }
+  return values;
+}
+
+QString dataSourceOf(const QString& connectionString) {
+  const std::map<QString, QString> values = parseConnectionString(connectionString);
+  const auto provider = values.find(QStringLiteral("provider"));
+  const QString providerName = provider == values.end() ? QString() : provider->second;
+  if (!isKnownProvider(providerName))
+    raise(errors::ProviderNotFound,
+          QStringLiteral("Provider cannot be found: '%1'. It may not be properly installed.")
+              .arg(providerName));
+  const auto source = values.find(QStringLiteral("data source"));
+  if (source == values.end() || source->second.isEmpty())
+    raise(errors::Unspecified, QStringLiteral("The connection string names no Data Source."));
+  return source->second;
+}
+
+ConnectionData::~ConnectionData() { close(); }
+
+void ConnectionData::close() {
+  const std::vector<ConnectionUser*> detaching = users;
+  users.clear();
+  for (ConnectionUser* user : detaching) user->detach();
+  sqlite3_close_v2(db);
+  db = nullptr;
+}
+
+sqlite3* ConnectionData::handle() const {
+  if (!db) raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+  return db;
+}
+
+void ConnectionData::attach(ConnectionUser* user) { users.push_back(user); }
+
+void ConnectionData::release(ConnectionUser* user) {
+  users.erase(std::remove(users.begin(), users.end(), user), users.end());
+}
+
+Connection::Connection() : d(std::make_shared<ConnectionData>()) {}
+Connection::~Connection() = default;
+Connection::Connection(const Connection&) = default;
+Connection& Connection::operator=(const Connection&) = default;
+
+int Connection::Mode() const { return d->mode; }
+
+void Connection::setMode(int mode) {
+  if (d->db) raise(errors::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+  d->mode = mode;
+}
+
+void Connection::Open(const QString& connectionString, const QString&, const QString&, long) {
+  if (d->db) raise(errors::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+  const QString path = dataSourceOf(connectionString);
+  checkDatabaseFile(path);
+  d->db = openDatabase(path, d->mode == adModeRead);
+  d->connectionString = connectionString;
+  d->dataSource = path;
+}
+
+long Connection::Execute(const QString& sql, long) {
+  sqlite3* db = d->handle();
+  const QByteArray text = translateSql(sql).toUtf8();
+  const char* cursor = text.constData();
+  const char* end = cursor + text.size();
+  long changed = 0;
+  while (cursor < end) {
+    Statement statement = Statement::next(db, &cursor, end);
+    if (statement.isNull()) break;
+    while (statement.step()) {
+    }
+    if (changesRows(statement.handle())) changed += long(sqlite3_changes(db));
+  }
+  return changed;
+}
+
+Recordset Connection::OpenSchema(SchemaEnum schema) {
+  if (schema != adSchemaTables)
+    raise(errors::BadArgument, QStringLiteral("This schema is not supported."));
+  // sqlite_master holds no row for itself, yet it is a table the engine has.
+  static const QString sql = QStringLiteral(
+      "SELECT NULL AS TABLE_CATALOG, NULL AS TABLE_SCHEMA, name AS TABLE_NAME, "
+      "CASE WHEN substr(name, 1, 7) = 'sqlite_' THEN 'SYSTEM TABLE' "
+      "WHEN type = 'view' THEN 'VIEW' ELSE 'TABLE' END AS TABLE_TYPE, NULL AS DESCRIPTION "
+      "FROM sqlite_master WHERE type IN ('table', 'view') "
+      "UNION ALL SELECT NULL, NULL, 'sqlite_master', 'SYSTEM TABLE', NULL "
+      "ORDER BY TABLE_NAME");
+  Recordset rowset;
+  rowset.Open(sql, *this, adOpenStatic, adLockReadOnly);
+  return rowset;
+}
+
+ObjectStateEnum Connection::State() const { return d->db ? adStateOpen : adStateClosed; }
+
+void Connection::Close() { d->close(); }
+
+long Connection::BeginTrans() {
+  sqlite3* db = d->handle();
+  if (!sqlite3_get_autocommit(db))
+    raise(errors::Unspecified, QStringLiteral("A transaction is already active; transactions do not nest."));
+  run(db, QStringLiteral("BEGIN IMMEDIATE"));
+  return 1;
+}
+
+// The engine may have rolled back by itself (e.g. disk full), so ask it rather than keep a flag.
+static sqlite3* inTransaction(const ConnectionData& data) {
+  sqlite3* db = data.handle();
+  if (sqlite3_get_autocommit(db))
+    raise(errors::Unspecified, QStringLiteral("No transaction is active."));
+  return db;
+}
+
+void Connection::CommitTrans() { run(inTransaction(*d), QStringLiteral("COMMIT")); }
+
+void Connection::RollbackTrans() { run(inTransaction(*d), QStringLiteral("ROLLBACK")); }
+
+QString Connection::ConnectionString() const { return d->connectionString; }
+
+QString Connection::DataSource() const { return d->dataSource; }
+
+void Connection::setBusyTimeoutMs(int ms) { s_busyTimeoutMs = std::max(0, ms); }
+
+int Connection::busyTimeoutMs() { return s_busyTimeoutMs; }
+
+Transaction::Transaction(Connection& connection) : connection_(connection) {
+  connection_.BeginTrans();
+}
+
+Transaction::~Transaction() {
+  if (done_) return;
+  try {
+    connection_.RollbackTrans();
+  } catch (...) {
+    // Nothing to roll back any more (closed connection, engine already rolled back).
+  }
+}
+
+void Transaction::commit() {
+  connection_.CommitTrans();
+  done_ = true;
+}
+
+}  // namespace adodb

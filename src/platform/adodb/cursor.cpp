@@ -1,0 +1,335 @@
+// Cursors over a whole table: they hold the keys only and read a record by its key when it
+// becomes current, so that opening a large table costs its keys and no statement stays open.
+#include "adodb_p.h"
+
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace adodb {
+
+namespace {
+
+// How many records a static cursor reads ahead of (or behind) the one asked for.
+constexpr long kBlockRows = 128;
+
+QString unquoteName(const QString& name) {
+  const QChar first = name.front();
+  if (first == QLatin1Char('[')) return name.mid(1, name.size() - 2);
+  if (first == QLatin1Char('`') || first == QLatin1Char('"')) {
+    QString inner = name.mid(1, name.size() - 2);
+    return inner.replace(QString(2, first), QString(first));
+  }
+  return name;
+}
+
+QString keyExpression(const TableInfo& table) {
+  return table.keyColumn >= 0 ? quoteIdentifier(table.key) : table.key;
+}
+
+// The first of the rowid's names that no column has taken, or empty.
+QString rowidName(const QStringList& columns) {
+  for (const char* name : {"rowid", "_rowid_", "oid"})
+    if (!columns.contains(QLatin1String(name), Qt::CaseInsensitive)) return QLatin1String(name);
+  return QString();
+}
+
+// The narrowest usable index whose first column is the key.
+QString keyIndex(sqlite3* db, const TableInfo& table) {
+  Statement indexes(db, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE partial = 0"));
+  Statement columns(db, QStringLiteral("SELECT count(*), max(CASE WHEN seqno = 0 THEN name END) "
+                                       "FROM pragma_index_info(?1)"));
+  indexes.bind(1, table.name);
+  ResetGuard guard(indexes);
+  QString best;
+  qint64 bestWidth = 0;
+  while (indexes.step()) {
+    const QString index = indexes.value(0).toString();
+    ResetGuard columnsGuard(columns);
+    columns.bind(1, index);
+    if (!columns.step()) continue;
+    const qint64 width = columns.int64(0);
+    const bool onKey = columns.value(1).toString().compare(table.key, Qt::CaseInsensitive) == 0;
+    if (onKey && (best.isEmpty() || width < bestWidth)) {
+      best = index;
+      bestWidth = width;
+    }
+  }
+  return best;
+}
+
+// The INTEGER PRIMARY KEY column, or -1.
+int integerKeyColumn(sqlite3* db, const TableInfo& table) {
+  Statement info(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?1) WHERE pk > 0"));
+  info.bind(1, table.name);
+  ResetGuard guard(info);
+  QStringList keyColumns;
+  QString type;
+  while (info.step()) {
+    keyColumns << info.value(0).toString();
+    type = info.value(1).toString();
+  }
+  if (keyColumns.size() != 1 || type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) != 0)
+    return -1;
+  return int(table.columns.indexOf(keyColumns.front()));
+}
+
+bool hasRowid(sqlite3* db, const TableInfo& table) {
+  try {
+    Statement(db, QStringLiteral("SELECT %1 FROM %2").arg(table.key, quoteIdentifier(table.name)));
+    return true;
+  } catch (const Error&) {
+    return false;  // a WITHOUT ROWID table
+  }
+}
+
+class TableCursor final : public RowSource, public ConnectionUser {
+ public:
+  TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo table, bool keyset,
+              bool updatable);
+  ~TableCursor() override { connection_->release(this); }
+
+  bool isOpen() const override { return !detached_; }
+  long count() const override { return long(keys_.size()); }
+  const QStringList& names() const override { return table_.columns; }
+  void seek(long index) override;
+  QVariant value(long index, int column) override;
+  long find(const Criterion& criterion, int column, long start, int direction) override;
+
+  bool isUpdatable() const override { return updatable_; }
+  bool isKeyColumn(int column) const override { return column == table_.keyColumn; }
+  void update(long index, const std::map<int, QVariant>& changes) override;
+  void insert(const std::map<int, QVariant>& values) override;
+  void remove(long index) override;
+
+  void detach() override;
+
+ private:
+  sqlite3* db() const;
+  void fetch(long index);
+  void forget() { blockCount_ = 0; }
+  std::unordered_set<qint64> matchingKeys(const Criterion& criterion, int column);
+
+  std::shared_ptr<ConnectionData> connection_;
+  TableInfo table_;
+  bool keyset_;
+  bool updatable_;
+  bool detached_ = false;
+  std::vector<qint64> keys_;
+  Statement fetch_;
+  Statement delete_;
+  RowStore block_;
+  long blockFirst_ = 0;
+  long blockCount_ = 0;
+  std::vector<long> blockRow_;  // row of block_ for each index of the block, -1 if gone
+  long lastIndex_ = -1;
+  int direction_ = 1;
+};
+
+TableCursor::TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo table, bool keyset,
+                         bool updatable)
+    : connection_(std::move(connection)), table_(std::move(table)), keyset_(keyset),
+      updatable_(updatable) {
+  Statement keys(db(), keyQuery(table_));
+  ResetGuard guard(keys);
+  while (keys.step()) keys_.push_back(keys.int64(0));
+  connection_->attach(this);
+}
+
+sqlite3* TableCursor::db() const {
+  if (detached_)
+    raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+  return connection_->handle();
+}
+
+void TableCursor::detach() {
+  fetch_.finalize();
+  delete_.finalize();
+  detached_ = true;
+}
+
+void TableCursor::seek(long index) {
+  if (keyset_) forget();  // a keyset shows what the table holds now
+  direction_ = index >= lastIndex_ ? 1 : -1;
+  lastIndex_ = index;
+}
+
+QVariant TableCursor::value(long index, int column) {
+  if (index < blockFirst_ || index >= blockFirst_ + blockCount_) fetch(index);
+  const long row = blockRow_[size_t(index - blockFirst_)];
+  if (row < 0)
+    raise(errors::DeletedRow, QStringLiteral("The record has been deleted by another user."));
+  return block_.value(row, column + 1);
+}
+
+// Reads the record at index and, for a static cursor, a block of the following (or, when moving
+// backward, preceding) ones. Keys are ascending there, so the rows come in keyset order.
+void TableCursor::fetch(long index) {
+  long first = index;
+  long last = index;
+  if (!keyset_) {
+    if (direction_ >= 0)
+      last = std::min(count() - 1, index + kBlockRows - 1);
+    else
+      first = std::max(0L, index - kBlockRows + 1);
+  }
+  sqlite3* handle = db();
+  if (fetch_.isNull()) {
+    QStringList select{keyExpression(table_)};
+    for (const QString& column : table_.columns) select << quoteIdentifier(column);
+    fetch_ = Statement(handle, QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
+                                   .arg(select.join(QLatin1Char(',')), quoteIdentifier(table_.name),
+                                        keyExpression(table_)));
+  }
+  Statement& statement = fetch_;
+  forget();
+  ResetGuard guard(statement);
+  statement.bindInt64(1, keys_[size_t(first)]);
+  statement.bindInt64(2, keys_[size_t(last)]);
+  block_.clear(int(table_.columns.size()) + 1);
+  blockRow_.assign(size_t(last - first + 1), -1);
+  long i = first;
+  while (statement.step()) {
+    const qint64 key = statement.int64(0);
+    while (i <= last && keys_[size_t(i)] < key) ++i;
+    if (i > last) break;
+    if (keys_[size_t(i)] != key) continue;
+    blockRow_[size_t(i - first)] = block_.rowCount();
+    block_.appendRow(statement);
+    ++i;
+  }
+  blockFirst_ = first;
+  blockCount_ = last - first + 1;
+}
+
+std::unordered_set<qint64> TableCursor::matchingKeys(const Criterion& criterion, int column) {
+  Statement scan(db(), QStringLiteral("SELECT %1, %2 FROM %3")
+                           .arg(keyExpression(table_), quoteIdentifier(table_.columns[column]),
+                                quoteIdentifier(table_.name)));
+  ResetGuard guard(scan);
+  std::unordered_set<qint64> keys;
+  while (scan.step())
+    if (criterion.matches(scan.value(1))) keys.insert(scan.int64(0));
+  return keys;
+}
+
+// On the key the keyset answers alone; another column is read in one pass over the table.
+long TableCursor::find(const Criterion& criterion, int column, long start, int direction) {
+  const bool onKey = isKeyColumn(column);
+  std::unordered_set<qint64> matching;
+  if (!onKey) matching = matchingKeys(criterion, column);
+  for (long i = start; i >= 0 && i < count(); i += direction) {
+    const qint64 key = keys_[size_t(i)];
+    if (onKey ? criterion.matchesKey(key) : matching.count(key) > 0) return i;
+  }
+  return -1;
+}
+
+void TableCursor::update(long index, const std::map<int, QVariant>& changes) {
+  QStringList assignments;
+  for (const auto& change : changes)
+    assignments << quoteIdentifier(table_.columns[change.first]) + QLatin1String("=?");
+  Statement statement(db(), QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+                                .arg(quoteIdentifier(table_.name), assignments.join(QLatin1Char(',')),
+                                     keyExpression(table_)));
+  int parameter = 1;
+  for (const auto& change : changes) statement.bind(parameter++, change.second);
+  statement.bindInt64(parameter, keys_[size_t(index)]);
+  statement.step();
+  forget();
+  if (sqlite3_changes(db()) == 0)
+    raise(errors::DeletedRow, QStringLiteral("The record has been deleted by another user."));
+}
+
+void TableCursor::insert(const std::map<int, QVariant>& values) {
+  QStringList columns;
+  QStringList parameters;
+  for (const auto& value : values) {
+    columns << quoteIdentifier(table_.columns[value.first]);
+    parameters << QStringLiteral("?");
+  }
+  const QString target = values.empty()
+                             ? QStringLiteral("DEFAULT VALUES")
+                             : QStringLiteral("(%1) VALUES (%2)")
+                                   .arg(columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
+  Statement statement(db(), QStringLiteral("INSERT INTO %1 %2 RETURNING %3")
+                                .arg(quoteIdentifier(table_.name), target, keyExpression(table_)));
+  int parameter = 1;
+  for (const auto& value : values) statement.bind(parameter++, value.second);
+  if (!statement.step()) raise(errors::Unspecified, QStringLiteral("The record was not added."));
+  const qint64 key = statement.int64(0);
+  while (statement.step()) {
+  }
+  keys_.push_back(key);
+  forget();
+}
+
+void TableCursor::remove(long index) {
+  sqlite3* handle = db();
+  if (delete_.isNull())
+    delete_ = Statement(handle, QStringLiteral("DELETE FROM %1 WHERE %2=?1")
+                                    .arg(quoteIdentifier(table_.name), keyExpression(table_)));
+  Statement& statement = delete_;
+  ResetGuard guard(statement);
+  statement.bindInt64(1, keys_[size_t(index)]);
+  statement.step();
+  keys_.erase(keys_.begin() + index);
+  forget();
+}
+
+}  // namespace
+
+QString wholeTableName(const QString& sql) {
+  static const QRegularExpression pattern(
+      QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\\[[^\\]]+\\]|`(?:[^`]|``)+`|\"(?:[^\"]|\"\")+\"|"
+                     "[\\w$]+)\\s*;?\\s*$"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+  const QRegularExpressionMatch match = pattern.match(sql);
+  return match.hasMatch() ? unquoteName(match.captured(1)) : QString();
+}
+
+std::optional<TableInfo> describeTable(sqlite3* db, const QString& table) {
+  TableInfo info;
+  {
+    Statement master(db, QStringLiteral("SELECT name FROM sqlite_master "
+                                        "WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    master.bind(1, table);
+    ResetGuard guard(master);
+    if (!master.step()) return std::nullopt;
+    info.name = master.value(0).toString();
+  }
+  const Statement all(db, QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(info.name)));
+  for (int c = 0; c < all.columnCount(); ++c) info.columns << all.columnName(c);
+  info.keyColumn = integerKeyColumn(db, info);
+  if (info.keyColumn >= 0) {
+    info.key = info.columns[info.keyColumn];
+    info.keyIndex = keyIndex(db, info);
+    return info;
+  }
+  info.key = rowidName(info.columns);
+  if (info.key.isEmpty() || !hasRowid(db, info)) return std::nullopt;
+  return info;
+}
+
+QString keyQuery(const TableInfo& table) {
+  const QString indexedBy =
+      table.keyIndex.isEmpty() ? QString()
+                               : QStringLiteral(" INDEXED BY ") + quoteIdentifier(table.keyIndex);
+  return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %1")
+      .arg(keyExpression(table), quoteIdentifier(table.name), indexedBy);
+}
+
+QString keyQueryFor(const Connection& connection, const QString& table) {
+  const std::optional<TableInfo> info = describeTable(connection.d->handle(), table);
+  return info ? keyQuery(*info) : QString();
+}
+
+std::unique_ptr<RowSource> openTableCursor(const std::shared_ptr<ConnectionData>& connection,
+                                           const TableInfo& table, bool keyset, bool updatable) {
+  return std::make_unique<TableCursor>(connection, table, keyset, updatable);
+}
+
+}  // namespace adodb

@@ -1,0 +1,209 @@
+// LIKE with the Access meaning, matched on the engine's UTF-8 bytes. A search runs it on every
+// cell of every row, so the pattern is compiled once per statement, ASCII takes a table look-up
+// and only other characters are decoded and folded; nothing is allocated per call.
+#include "adodb_p.h"
+
+#include <sqlite3.h>
+
+#include <QChar>
+
+namespace adodb {
+
+namespace {
+
+struct AsciiFold {
+  unsigned char lower[128];
+  AsciiFold() {
+    for (int c = 0; c < 128; ++c) lower[c] = (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  }
+};
+const AsciiFold kAscii;
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes one code point at p (which must be < end) and moves p past it. A malformed byte
+// reads as U+FFFD and is skipped alone.
+inline char32_t decode(const unsigned char*& p, const unsigned char* end) {
+  const unsigned lead = *p++;
+  if (lead < 0x80) return lead;
+  int extra;
+  char32_t cp;
+  if (lead >= 0xF8 || lead < 0xC0) return kReplacement;
+  if (lead >= 0xF0) {
+    extra = 3;
+    cp = lead & 0x07;
+  } else if (lead >= 0xE0) {
+    extra = 2;
+    cp = lead & 0x0F;
+  } else {
+    extra = 1;
+    cp = lead & 0x1F;
+  }
+  for (; extra > 0; --extra) {
+    if (p == end || (*p & 0xC0) != 0x80) return kReplacement;
+    cp = (cp << 6) | (*p++ & 0x3F);
+  }
+  return cp;
+}
+
+inline char32_t fold(char32_t c) { return c < 0x80 ? kAscii.lower[c] : QChar::toCaseFolded(c); }
+
+// The next character of the text, as written and folded.
+inline void next(const unsigned char*& p, const unsigned char* end, char32_t& c, char32_t& f) {
+  if (*p < 0x80) {
+    c = *p++;
+    f = kAscii.lower[c];
+  } else {
+    c = decode(p, end);
+    f = QChar::toCaseFolded(c);
+  }
+}
+
+}  // namespace
+
+LikePattern::LikePattern(const char* utf8, int bytes, char32_t escape) : escape_(escape) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  compile(p, p + bytes);
+}
+
+void LikePattern::compile(const unsigned char* p, const unsigned char* end) {
+  while (p < end) {
+    char32_t c = decode(p, end);
+    if (escape_ && c == escape_ && p < end) {
+      c = decode(p, end);
+    } else if (c == U'%') {
+      if (items_.empty() || items_.back().op != Op::Any) items_.push_back({Op::Any, false, 0, 0, 0});
+      continue;
+    } else if (c == U'_') {
+      items_.push_back({Op::One, false, 0, 0, 0});
+      continue;
+    } else if (c == U'[' && compileSet(p, end)) {
+      continue;
+    }
+    items_.push_back({Op::Literal, false, fold(c), 0, 0});
+  }
+}
+
+// Reads "abc]", "a-z]" or "!abc]" after a '['. Returns false, reading nothing, when no ']'
+// closes it: the '[' then stands for itself.
+bool LikePattern::compileSet(const unsigned char*& p, const unsigned char* end) {
+  const unsigned char* at = p;
+  const bool negated = at < end && *at == '!';
+  if (negated) ++at;
+  const auto first = uint32_t(ranges_.size());
+  while (at < end && *at != ']') {
+    const char32_t low = decode(at, end);
+    char32_t high = low;
+    if (at + 1 < end && *at == '-' && at[1] != ']') {
+      ++at;
+      high = decode(at, end);
+    }
+    ranges_.push_back({low, high, fold(low), fold(high)});
+  }
+  if (at == end) {
+    ranges_.resize(first);
+    return false;
+  }
+  p = at + 1;
+  const auto last = uint32_t(ranges_.size());
+  if (first == last) {
+    // "[]" matches the empty text, "[!]" any one character.
+    if (negated) items_.push_back({Op::One, false, 0, 0, 0});
+    return true;
+  }
+  items_.push_back({Op::Set, negated, 0, first, last});
+  return true;
+}
+
+bool LikePattern::matchesItem(const Item& item, char32_t c, char32_t folded) const {
+  switch (item.op) {
+    case Op::Literal:
+      return item.cp == folded;
+    case Op::One:
+      return true;
+    case Op::Set:
+      for (uint32_t i = item.first; i < item.last; ++i) {
+        const Range& r = ranges_[i];
+        if ((c >= r.low && c <= r.high) || (folded >= r.foldedLow && folded <= r.foldedHigh))
+          return !item.negated;
+      }
+      return item.negated;
+    case Op::Any:
+      break;
+  }
+  return false;
+}
+
+// Walks text and pattern together; on a mismatch it goes back to the last '%' and lets it take
+// one more character. One saved place is enough because every other item takes one character.
+bool LikePattern::matches(const char* utf8, int bytes) const {
+  const auto* t = reinterpret_cast<const unsigned char*>(utf8);
+  const unsigned char* const end = t + bytes;
+  const size_t n = items_.size();
+  size_t pi = 0;
+  size_t starItem = SIZE_MAX;
+  const unsigned char* starText = nullptr;
+  for (;;) {
+    if (pi < n && items_[pi].op == Op::Any) {
+      starItem = ++pi;
+      starText = t;
+      continue;
+    }
+    if (t == end) return pi == n;
+    if (pi < n) {
+      const unsigned char* after = t;
+      char32_t c, f;
+      next(after, end, c, f);
+      if (matchesItem(items_[pi], c, f)) {
+        t = after;
+        ++pi;
+        continue;
+      }
+    }
+    if (starItem == SIZE_MAX) return false;
+    char32_t c, f;
+    next(starText, end, c, f);
+    t = starText;
+    pi = starItem;
+  }
+}
+
+namespace {
+
+void deletePattern(void* pattern) { delete static_cast<LikePattern*>(pattern); }
+
+// The engine calls like(pattern, text [, escape]) for "text LIKE pattern [ESCAPE escape]".
+void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  for (int i = 0; i < argc; ++i)
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return;  // the result stays Null
+  char32_t escape = 0;
+  if (argc == 3) {
+    const auto* e = sqlite3_value_text(argv[2]);
+    const auto* end = e + sqlite3_value_bytes(argv[2]);
+    if (e != end) escape = decode(e, end);
+    if (escape == 0 || e != end) {
+      sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+      return;
+    }
+  }
+  auto* pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(context, 0));
+  LikePattern* fresh = nullptr;
+  if (!pattern || pattern->escape() != escape) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    pattern = fresh = new LikePattern(text, sqlite3_value_bytes(argv[0]), escape);
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+  sqlite3_result_int(context, pattern->matches(text, sqlite3_value_bytes(argv[1])) ? 1 : 0);
+  // The engine keeps it while the pattern is a constant of the statement, else frees it now.
+  if (fresh) sqlite3_set_auxdata(context, 0, fresh, deletePattern);
+}
+
+}  // namespace
+
+void registerDialect(sqlite3* db) {
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  sqlite3_create_function_v2(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+}
+
+}  // namespace adodb

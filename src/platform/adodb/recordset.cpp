@@ -1,0 +1,254 @@
+// Recordset and Field: the position, the edit buffer and the moves, over a RowSource.
+#include "adodb_p.h"
+
+namespace adodb {
+
+struct Recordset::Data {
+  CursorLocationEnum location = adUseServer;
+  CursorTypeEnum cursorType = adOpenForwardOnly;
+  LockTypeEnum lockType = adLockReadOnly;
+  std::unique_ptr<RowSource> rows;
+  long pos = -1;         // index of the current record; -1 before the first, count() after the last
+  bool deleted = false;  // the current record was deleted; pos is the index of the one after it
+  EditModeEnum editMode = adEditNone;
+  std::map<int, QVariant> buffer;  // the columns set since the last Update
+  long posBeforeAdd = -1;
+
+  long count() const { return rows->count(); }
+  bool adding() const { return editMode == adEditAdd; }
+  bool bof() const { return !adding() && !deleted && (pos < 0 || count() == 0); }
+  bool eof() const { return !adding() && !deleted && (pos >= count() || count() == 0); }
+
+  RowSource& open() const {
+    if (!rows || !rows->isOpen())
+      raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    return *rows;
+  }
+  RowSource& updatable() const {
+    RowSource& source = open();
+    if (!source.isUpdatable())
+      raise(errors::NotUpdatable,
+            QStringLiteral("Current Recordset does not support updating. This may be a limitation "
+                           "of the provider, or of the selected locktype."));
+    return source;
+  }
+  void needCurrent() const {
+    if (deleted) raise(errors::DeletedRow, QStringLiteral("The current record has been deleted."));
+    if (!adding() && (bof() || eof()))
+      raise(errors::NoCurrentRecord,
+            QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                           "Requested operation requires a current record."));
+  }
+  int column(int ordinal) const {
+    if (ordinal < 0 || ordinal >= open().names().size())
+      raise(errors::ItemNotFound,
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                           "name or ordinal (%1).").arg(ordinal));
+    return ordinal;
+  }
+  // Moves to index (clamped to BOF/EOF); a pending edit is written first, as ADO does.
+  void moveTo(long index) {
+    open();
+    if (editMode != adEditNone) update();
+    deleted = false;
+    pos = std::max(-1L, std::min(index, count()));
+    if (pos >= 0 && pos < count()) rows->seek(pos);
+  }
+  void update() {
+    if (editMode == adEditNone) return;
+    RowSource& source = updatable();
+    if (adding()) {
+      source.insert(buffer);
+      pos = count() - 1;
+    } else {
+      source.update(pos, buffer);
+    }
+    buffer.clear();
+    editMode = adEditNone;
+    source.seek(pos);
+  }
+  void cancel() {
+    if (adding()) pos = posBeforeAdd;
+    buffer.clear();
+    editMode = adEditNone;
+  }
+};
+
+Recordset::Recordset() : d(std::make_unique<Data>()) {}
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+
+CursorLocationEnum Recordset::CursorLocation() const { return d->location; }
+void Recordset::setCursorLocation(CursorLocationEnum location) { d->location = location; }
+
+void Recordset::Open(const QString& source, const Connection& activeConnection,
+                     CursorTypeEnum cursorType, LockTypeEnum lockType, long) {
+  if (State() == adStateOpen)
+    raise(errors::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+  const std::shared_ptr<ConnectionData>& connection = activeConnection.d;
+  sqlite3* db = connection->handle();
+  const QString sql = translateSql(source);
+  const bool tableCursor = cursorType == adOpenKeyset || cursorType == adOpenStatic ||
+                           cursorType == adOpenForwardOnly || cursorType == adOpenDynamic ||
+                           cursorType == adOpenUnspecified;
+  const QString table = tableCursor ? wholeTableName(sql) : QString();
+  const std::optional<TableInfo> info = table.isEmpty() ? std::nullopt : describeTable(db, table);
+  const bool keyset = info && cursorType == adOpenKeyset;
+  const bool updatable = keyset && lockType != adLockReadOnly && lockType != adLockUnspecified &&
+                         connection->mode != adModeRead;
+  std::unique_ptr<RowSource> rows;
+  if (info) {
+    rows = openTableCursor(connection, *info, keyset, updatable);
+  } else {
+    Statement statement(db, sql);
+    rows = std::make_unique<Snapshot>(statement);
+  }
+  d->rows = std::move(rows);
+  d->cursorType = keyset ? adOpenKeyset : adOpenStatic;
+  d->lockType = updatable ? lockType : adLockReadOnly;
+  d->pos = -1;
+  d->deleted = false;
+  d->cancel();
+  if (d->count() > 0) d->moveTo(0);
+}
+
+ObjectStateEnum Recordset::State() const {
+  return d->rows && d->rows->isOpen() ? adStateOpen : adStateClosed;
+}
+
+CursorTypeEnum Recordset::CursorType() const { return d->cursorType; }
+LockTypeEnum Recordset::LockType() const { return d->lockType; }
+EditModeEnum Recordset::EditMode() const { return d->editMode; }
+
+void Recordset::Close() {
+  d->cancel();
+  d->rows.reset();
+}
+
+bool Recordset::IsEOF() const {
+  d->open();
+  return d->eof();
+}
+
+bool Recordset::IsBOF() const {
+  d->open();
+  return d->bof();
+}
+
+void Recordset::MoveFirst() { d->moveTo(0); }
+
+void Recordset::MoveLast() { d->moveTo(d->open().count() - 1); }
+
+void Recordset::MoveNext() {
+  d->open();
+  if (d->adding()) d->update();  // the new record is the last one now
+  if (d->eof())
+    raise(errors::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True. MoveNext is not possible."));
+  d->moveTo(d->deleted ? d->pos : d->pos + 1);
+}
+
+void Recordset::MovePrevious() {
+  d->open();
+  if (d->adding()) d->update();
+  if (d->bof())
+    raise(errors::NoCurrentRecord,
+          QStringLiteral("Either BOF or EOF is True. MovePrevious is not possible."));
+  d->moveTo(d->pos - 1);
+}
+
+long Recordset::AbsolutePosition() const {
+  d->open();
+  if (d->adding()) return d->count() + 1;
+  if (d->bof()) return adPosBOF;
+  if (d->eof()) return adPosEOF;
+  return d->pos + 1;
+}
+
+void Recordset::setAbsolutePosition(long position) {
+  if (position < 1 || position > d->open().count())
+    raise(errors::BadArgument, QStringLiteral("The position %1 is out of range.").arg(position));
+  d->moveTo(position - 1);
+}
+
+long Recordset::RecordCount() const { return d->open().count(); }
+
+int Recordset::FieldCount() const { return int(d->open().names().size()); }
+
+Field Recordset::Fields(int ordinal) { return Field(this, d->column(ordinal)); }
+
+Field Recordset::Fields(const QString& name) {
+  const QStringList& names = d->open().names();
+  int ordinal = 0;
+  while (ordinal < names.size() && names[ordinal].compare(name, Qt::CaseInsensitive) != 0) ++ordinal;
+  if (ordinal == names.size())
+    raise(errors::ItemNotFound,
+          QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                         "name or ordinal (%1).").arg(name));
+  return Field(this, ordinal);
+}
+
+QString Recordset::FieldName(int ordinal) const { return d->open().names()[d->column(ordinal)]; }
+
+void Recordset::AddNew() {
+  d->updatable();
+  d->update();
+  d->posBeforeAdd = d->pos;
+  d->deleted = false;
+  d->editMode = adEditAdd;
+}
+
+void Recordset::Update() { d->update(); }
+
+void Recordset::CancelUpdate() {
+  d->open();
+  d->cancel();
+  if (d->pos >= 0 && d->pos < d->count()) d->rows->seek(d->pos);
+}
+
+void Recordset::Delete() {
+  RowSource& source = d->updatable();
+  if (d->adding()) return CancelUpdate();  // the new record was never written
+  d->needCurrent();
+  source.remove(d->pos);
+  d->cancel();
+  d->deleted = true;
+}
+
+void Recordset::Find(const QString& criteria, long skipRecords, SearchDirectionEnum direction) {
+  RowSource& source = d->open();
+  const Criterion criterion(criteria);
+  const Field field = Fields(criterion.column());
+  d->update();
+  const int step = direction == adSearchBackward ? -1 : 1;
+  long start = d->pos + skipRecords * step;
+  if (d->deleted && step < 0) --start;  // pos is already the record after the deleted one
+  // From BOF forward or from EOF backward the search starts at the first or last record.
+  start = step > 0 ? std::max(0L, start) : std::min(start, d->count() - 1);
+  const long found = source.find(criterion, field.Ordinal(), start, step);
+  d->moveTo(found >= 0 ? found : (step > 0 ? d->count() : -1));
+}
+
+QString Field::Name() const { return rs_->FieldName(ordinal_); }
+
+QVariant Field::Value() const {
+  Recordset::Data& d = *rs_->d;
+  RowSource& source = d.open();
+  const auto pending = d.buffer.find(ordinal_);
+  if (pending != d.buffer.end()) return pending->second;
+  d.needCurrent();
+  if (d.adding()) return QVariant();
+  return source.value(d.pos, ordinal_);
+}
+
+void Field::setValue(const QVariant& value) {
+  Recordset::Data& d = *rs_->d;
+  RowSource& source = d.updatable();
+  d.needCurrent();
+  if (!d.adding() && source.isKeyColumn(ordinal_))
+    raise(errors::NotUpdatable, QStringLiteral("Field '%1' cannot be updated.").arg(Name()));
+  d.buffer[ordinal_] = value;
+  if (!d.adding()) d.editMode = adEditInProgress;
+}
+
+}  // namespace adodb

@@ -1,0 +1,145 @@
+// Texts as cells store and show them, and cell references.
+#include "platform/sheet/sheet.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace sheet::detail {
+
+namespace {
+
+// The file format reads "_xHHHH_" as the character HHHH (the writer uses it for control
+// characters), so a text holding such a sequence literally must escape its underscore.
+bool looksLikeEscape(const QString& text, qsizetype at) {
+  if (at + 6 >= text.size() || text[at] != u'_' || text[at + 6] != u'_') return false;
+  if (text[at + 1] != u'x' && text[at + 1] != u'X') return false;
+  for (qsizetype i = at + 2; i < at + 6; ++i)
+    if (text[i].unicode() > 0x7f || !std::isxdigit(text[i].unicode())) return false;
+  return true;
+}
+
+bool isWide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) ||
+         (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// In widths of a digit of the default font: an estimate, a little generous rather than short.
+double charWidth(char32_t c) {
+  static const auto ascii = [] {
+    std::array<double, 128> widths;
+    widths.fill(1.0);
+    for (char upper = 'A'; upper <= 'Z'; ++upper) widths[upper] = 1.15;
+    const auto set = [&](const char* chars, double width) {
+      for (; *chars; ++chars) widths[static_cast<unsigned char>(*chars)] = width;
+    };
+    set("mwMW@%", 1.5);
+    set("ijlI.,:;'|!", 0.5);
+    set("frt()[]{}/\\- \"", 0.7);
+    return widths;
+  }();
+  if (c < 0x80) return ascii[c];
+  if (isWide(c)) return 2.0;
+  return QChar::isUpper(c) ? 1.15 : 1.0;
+}
+
+// Nothing in it needs escaping.
+bool isPlain(const QString& text) {
+  const QChar* chars = text.constData();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (chars[i].isNull()) return false;
+    if (chars[i] == u'_' && i + 1 < text.size() && (chars[i + 1] == u'x' || chars[i + 1] == u'X'))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString cellText(const QString& text, bool* cut) {
+  *cut = false;
+  if (text.size() <= MaxCellText && isPlain(text)) return text;
+  QString stored;
+  stored.reserve(std::min<qsizetype>(text.size(), MaxCellText) + 16);
+  for (qsizetype i = 0; i < text.size();) {
+    qsizetype step = 1;
+    QStringView piece(text.constData() + i, 1);
+    if (text[i] == QChar(0)) {
+      piece = u"_x0000_";
+    } else if (looksLikeEscape(text, i)) {
+      piece = u"_x005F_";
+    } else if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      step = 2;  // a pair is never split
+      piece = QStringView(text.constData() + i, 2);
+    }
+    if (stored.size() + piece.size() > MaxCellText) {
+      *cut = true;
+      break;
+    }
+    stored += piece;
+    i += step;
+  }
+  return stored;
+}
+
+double displayWidth(const QString& text, bool bold) {
+  double widest = 0;
+  double line = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char32_t c = text[i].unicode();
+    if (c == u'\n') {
+      widest = std::max(widest, line);
+      line = 0;
+      continue;
+    }
+    if (c == u'\r') continue;
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
+    line += charWidth(c);
+  }
+  widest = std::max(widest, line);
+  return bold ? widest * 1.1 : widest;
+}
+
+bool parseCellReference(const QString& reference, int* row, int* column) {
+  static const QRegularExpression pattern(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([0-9]{1,7})$"));
+  const QRegularExpressionMatch match = pattern.match(reference.trimmed());
+  if (!match.hasMatch()) return false;
+  int c = 0;
+  for (const QChar letter : match.capturedView(1)) c = c * 26 + (letter.toUpper().unicode() - 'A' + 1);
+  const int r = match.capturedView(2).toInt();
+  if (r < 1 || r > MaxRows || c > MaxColumns) return false;
+  *row = r;
+  *column = c;
+  return true;
+}
+
+QString cellReference(int row, int column) {
+  QString letters;
+  for (int c = column; c > 0; c = (c - 1) / 26)
+    letters.prepend(QChar(u'A' + (c - 1) % 26));
+  return letters + QString::number(row);
+}
+
+QString sheetNameProblem(const QString& name) {
+  if (name.isEmpty()) return QStringLiteral("A sheet name can't be empty.");
+  if (name.size() > 31)
+    return QStringLiteral("The sheet name \"%1\" is longer than 31 characters.").arg(name);
+  static const QRegularExpression forbidden(QStringLiteral("[\\[\\]:*?/\\\\]"));
+  if (name.contains(forbidden))
+    return QStringLiteral("The sheet name \"%1\" holds one of : \\ / ? * [ ].").arg(name);
+  if (name.startsWith(u'\'') || name.endsWith(u'\''))
+    return QStringLiteral("The sheet name \"%1\" starts or ends with an apostrophe.").arg(name);
+  if (name.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("\"History\" is reserved and can't name a sheet.");
+  return QString();
+}
+
+}  // namespace sheet::detail

@@ -1,0 +1,91 @@
+#include "ui/controls.h"
+
+#include "ui/twips.h"
+
+#include <QFontMetrics>
+
+namespace ui {
+
+ValueCheckBox::ValueCheckBox(QWidget* parent) : QCheckBox(parent) {}
+
+int ValueCheckBox::value() const {
+  switch (checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+  }
+}
+
+void ValueCheckBox::setValue(int value) {
+  setTristate(value == 2);
+  setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+void ValueCheckBox::nextCheckState() { setValue(value() == 0 ? 1 : 0); }
+
+AutoLabel::AutoLabel(const QString& caption, Qt::Alignment alignment, QWidget* parent)
+    : QLabel(caption, parent) {
+  setAlignment(alignment | Qt::AlignTop);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAutoFillBackground(false);
+}
+
+void AutoLabel::setCaption(const QString& caption) {
+  setText(caption);
+  fit();
+}
+
+void AutoLabel::moveEvent(QMoveEvent* event) {
+  QLabel::moveEvent(event);
+  fit();
+}
+
+void AutoLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  fit();
+}
+
+void AutoLabel::fit() {
+  if (fitting_ || !property("twips").isValid()) return;
+  fitting_ = true;
+  const QRectF box = twipsGeometry(this);
+  const int textWidth = fontMetrics().horizontalAdvance(text()) + 2;
+  const int boxLeft = toPixels(box.left()), boxWidth = toPixels(box.width());
+  const int h = toPixels(box.height());
+  if (alignment() & Qt::AlignRight)
+    setGeometry(boxLeft + boxWidth - textWidth, toPixels(box.top()), textWidth, h);
+  else
+    setGeometry(boxLeft, toPixels(box.top()), textWidth, h);
+  fitting_ = false;
+}
+
+namespace {
+const char kExtra[] = "pelmoraExtraEntry";
+}
+
+ListCombo::ListCombo(QWidget* parent) : QComboBox(parent) { setEditable(false); }
+
+bool ListCombo::hasExtraEntry() const {
+  return count() > 0 && itemData(count() - 1, Qt::UserRole).toString() == QLatin1String(kExtra);
+}
+
+void ListCombo::dropExtraEntry() {
+  if (hasExtraEntry()) removeItem(count() - 1);
+}
+
+void ListCombo::setListIndex(int index) {
+  dropExtraEntry();
+  setCurrentIndex(index);
+}
+
+void ListCombo::showText(const QString& text) {
+  dropExtraEntry();
+  int i = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (i < 0) {
+    addItem(text, QString::fromLatin1(kExtra));
+    i = count() - 1;
+  }
+  setCurrentIndex(i);
+}
+
+}  // namespace ui

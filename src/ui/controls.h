@@ -1,0 +1,58 @@
+// Small control kinds the windows share.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+namespace ui {
+
+// A check box whose value is 0 (clear), 1 (ticked) or 2 (greyed, settable from code only).
+// A click on a greyed box clears it.
+class ValueCheckBox : public QCheckBox {
+  Q_OBJECT
+ public:
+  explicit ValueCheckBox(QWidget* parent = nullptr);
+  int value() const;
+  void setValue(int value);
+
+ protected:
+  void nextCheckState() override;
+};
+
+// A label sized to its caption. A right-aligned one keeps its right edge where its box (the
+// twips geometry it was given) ends and grows to the left, so captions line up against the
+// control they name; a left-aligned one keeps its left edge. Its twips geometry stays as given.
+class AutoLabel : public QLabel {
+  Q_OBJECT
+ public:
+  AutoLabel(const QString& caption, Qt::Alignment alignment, QWidget* parent = nullptr);
+  void setCaption(const QString& caption);
+  QString caption() const { return text(); }
+
+ protected:
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void fit();
+  bool fitting_ = false;
+};
+
+// A drop-down list that accepts only its entries. showText selects the entry equal to the text;
+// a text that is none of the entries is shown as an extra entry of its own, so that storing the
+// control again writes it back unchanged. The extra entry goes when another text is shown.
+class ListCombo : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit ListCombo(QWidget* parent = nullptr);
+  void showText(const QString& text);
+  void setListIndex(int index);  // -1: no entry selected
+  int listIndex() const { return currentIndex(); }
+  bool hasExtraEntry() const;
+
+ private:
+  void dropExtraEntry();
+};
+
+}  // namespace ui

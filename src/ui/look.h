@@ -1,0 +1,21 @@
+// The look every window shares: white, Arial bold (weight 700), fixed size, the application
+// icon. Controls carry no font of their own, so they all take the window's.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+constexpr double kFormFontSize = 9.0;
+constexpr double kSearchFontSize = 9.75;
+
+void applyLook(QWidget* window, double fontPointSize);
+void makeWhite(QWidget* w);
+// The colours of an ordinary text box: the system window colour behind the system text colour.
+void makeSystemWindowColour(QWidget* w);
+
+QString applicationTitle();
+
+}  // namespace ui

@@ -1,0 +1,178 @@
+// A temporary application directory with its own database, and helpers to drive the real
+// windows headless: answering the modal windows they open, from a timer.
+#pragma once
+
+#include "data/access1.h"
+#include "data/appdir.h"
+#include "data/schema.h"
+#include "data/statements.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
+#include "editor/main_module.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// Prints the data store's description when a statement fails inside a test.
+#define ADO_VERIFY(statement)                                                    \
+  do {                                                                           \
+    try {                                                                        \
+      statement;                                                                 \
+    } catch (const adodb::Error& e) {                                            \
+      QFAIL(qPrintable(QStringLiteral("%1 raised %2: %3")                        \
+                           .arg(QStringLiteral(#statement))                      \
+                           .arg(e.Number())                                      \
+                           .arg(e.Description())));                              \
+    }                                                                            \
+  } while (false)
+
+struct Field {
+  QString caption, type, size, values;
+};
+
+inline Field text(const QString& caption, const QString& size = QStringLiteral("8")) {
+  return {caption, QStringLiteral("Textfield"), size, QString()};
+}
+
+class AppFixture {
+ public:
+  AppFixture() {
+    Q_ASSERT(dir_.isValid());
+    appdir::setPath(dir_.path());
+    schema::createDatabase(databasePath()).Close();
+    Main::setHomePageOpener([this](const QUrl& url) { openedUrls << url; });
+    Main::setHomePageDraw([] { return 50; });
+    Main::setApplicationEnder([this] { ++applicationEnds; });
+    Globals::gFieldsChanged = Globals::vbFalse;
+    Globals::gSkipRebuild = Globals::vbFalse;
+  }
+  ~AppFixture() {
+    editor_.reset();
+    appdir::setPath(QString());
+  }
+
+  QString path() const { return dir_.path(); }
+  QString databasePath() const { return Access1::defaultDatabasePath(); }
+
+  adodb::Connection connect() const {
+    adodb::Connection c;
+    c.Open(Access1::buildConnectionString(databasePath()));
+    return c;
+  }
+
+  void addFields(const QList<Field>& fields) const {
+    adodb::Connection c = connect();
+    for (const Field& f : fields)
+      schema::addField(c, {f.caption, f.type, f.size, f.values});
+  }
+
+  // Records as texts for columns 1, 2, ...; a null QString is stored as Null.
+  void addRecords(const QList<QStringList>& records) const {
+    adodb::Connection c = connect();
+    adodb::Recordset rs;
+    rs.Open(sql::kRecordRead, c, adodb::adOpenKeyset, adodb::adLockOptimistic);
+    adodb::Transaction t(c);
+    for (const QStringList& record : records) {
+      rs.AddNew();
+      for (int i = 0; i < record.size(); ++i)
+        rs.Fields(i + 1).setValue(record[i].isNull() ? QVariant() : QVariant(record[i]));
+      rs.Update();
+    }
+    t.commit();
+  }
+
+  // Column values of every record, in key order, Null as a null QVariant.
+  QList<QVariantList> records() const {
+    adodb::Connection c = connect();
+    adodb::Recordset rs;
+    rs.Open(sql::kRecordRead, c, adodb::adOpenStatic, adodb::adLockReadOnly);
+    QList<QVariantList> out;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      QVariantList row;
+      for (int i = 0; i < rs.FieldCount(); ++i) row << rs.Fields(i).Value();
+      out << row;
+    }
+    return out;
+  }
+
+  void installHandCursor() const {
+    QFile::copy(QStringLiteral(PELMORA_SOURCE_DIR "/resources/HAND-M.CUR"),
+                QDir(path()).filePath(QStringLiteral("HAND-M.CUR")));
+  }
+
+  // Loads and shows the record editor and waits for its first build.
+  Form1* openEditor() {
+    editor_ = std::make_unique<Form1>();
+    editor_->Form_Load();
+    editor_->show();
+    if (!QTest::qWaitFor([&] { return firstBuildDone(); }, 5000)) return nullptr;
+    return editor_.get();
+  }
+  Form1* editor() const { return editor_.get(); }
+
+  QList<QUrl> openedUrls;
+  int applicationEnds = 0;
+
+ private:
+  bool firstBuildDone() const {
+    return editor_->activations() > 0 && editor_->mBuilding == 0;
+  }
+  QTemporaryDir dir_;
+  std::unique_ptr<Form1> editor_;
+};
+
+// Runs `act` on the next modal window that opens (a message box, a dialog), from a timer.
+inline void onNextModal(std::function<void(QWidget*)> act, int timeoutMs = 5000) {
+  auto* timer = new QTimer;
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  QWidget* before = QApplication::activeModalWidget();
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != before && modal->isVisible()) {
+      timer->stop();
+      timer->deleteLater();
+      act(modal);
+    } else if (started->elapsed() > timeoutMs) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(10);
+}
+
+// Answers the next message box with the given button; records its title and text.
+struct MessageBoxSeen {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+  QMessageBox::StandardButtons buttons;
+  bool seen = false;
+};
+
+inline std::shared_ptr<MessageBoxSeen> answerNextMessageBox(QMessageBox::StandardButton answer) {
+  auto seen = std::make_shared<MessageBoxSeen>();
+  onNextModal([seen, answer](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (!box) return;
+    seen->seen = true;
+    seen->title = box->windowTitle();
+    seen->text = box->text();
+    seen->icon = box->icon();
+    seen->buttons = box->standardButtons();
+    if (QAbstractButton* d = box->defaultButton()) seen->defaultButton = box->standardButton(d);
+    QAbstractButton* button = box->button(answer);
+    if (button) button->click();
+    else box->close();
+  });
+  return seen;
+}

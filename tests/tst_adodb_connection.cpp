@@ -1,0 +1,423 @@
+// Connection: opening a file from a connection string, statements, errors, the schema rowset,
+// transactions, and several connections on one file.
+#include "tst_adodb_fixture.h"
+
+#include "platform/adodb/adodb_p.h"
+#include "platform/adodb/catalog.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace adodb;
+using fixture::errorNumber;
+using fixture::errorOf;
+
+class TestAdodbConnection : public QObject {
+  Q_OBJECT
+
+ private:
+  static QStringList column(Recordset& rs, const QString& name) {
+    QStringList values;
+    if (rs.RecordCount() > 0) rs.MoveFirst();
+    for (; !rs.IsEOF(); rs.MoveNext()) values << rs.Fields(name).Value().toString();
+    return values;
+  }
+
+  static QStringList catalogue(Connection& connection) {
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from FieldControl"), connection, adOpenStatic, adLockReadOnly);
+    return column(rs, QStringLiteral("fieldname"));
+  }
+
+  static int customColumns(Connection& connection) {
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from CustomTable"), connection, adOpenStatic, adLockReadOnly);
+    return rs.FieldCount();
+  }
+
+  // Sets the busy timeout for the connections a test opens, and puts it back afterwards.
+  struct BusyTimeout {
+    explicit BusyTimeout(int ms) : saved(Connection::busyTimeoutMs()) { Connection::setBusyTimeoutMs(ms); }
+    ~BusyTimeout() { Connection::setBusyTimeoutMs(saved); }
+    int saved;
+  };
+
+ private slots:
+  void parseConnectionString_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("as written") << "PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=/tmp/x/Viruvezadi.mdb;Persist Security Info=False"
+                                << "Microsoft.Jet.OLEDB.4.0" << "/tmp/x/Viruvezadi.mdb";
+    QTest::newRow("keys in any case, blanks") << " provider = Microsoft.ACE.OLEDB.12.0 ; DATA SOURCE = /a b/c.mdb "
+                                              << "Microsoft.ACE.OLEDB.12.0" << "/a b/c.mdb";
+    QTest::newRow("double quoted with ;") << "Provider=x;Data Source=\"/a;b/c.mdb\";Mode=Read"
+                                          << "x" << "/a;b/c.mdb";
+    QTest::newRow("single quoted, doubled quote") << "Data Source='/it''s;here.mdb';Provider=y"
+                                                  << "y" << "/it's;here.mdb";
+    QTest::newRow("empty parts and no value") << ";;Provider=z;;Flag;Data Source=" << "z" << "";
+  }
+
+  void parseConnectionString() {
+    QFETCH(QString, text);
+    QFETCH(QString, provider);
+    QFETCH(QString, source);
+    const std::map<QString, QString> values = adodb::parseConnectionString(text);
+    QCOMPARE(values.at(QStringLiteral("provider")), provider);
+    const auto found = values.find(QStringLiteral("data source"));
+    QCOMPARE(found == values.end() ? QString() : found->second, source);
+  }
+
+  void opensWithEitherProviderInAnyCase_data() {
+    QTest::addColumn<QString>("provider");
+    QTest::newRow("jet") << "Microsoft.Jet.OLEDB.4.0";
+    QTest::newRow("ace lower case") << "microsoft.ace.oledb.12.0";
+  }
+
+  void opensWithEitherProviderInAnyCase() {
+    QFETCH(QString, provider);
+    fixture::Database db(QStringLiteral("a;b.mdb"));
+    Connection connection;
+    connection.Open(QStringLiteral("Provider=%1;data source='%2'").arg(provider, db.path()));
+    QCOMPARE(connection.State(), adStateOpen);
+    QCOMPARE(connection.DataSource(), db.path());
+    connection.Close();
+    QCOMPARE(connection.State(), adStateClosed);
+  }
+
+  void createDatabaseMakesANewFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("New.mdb");
+    Connection connection = CreateDatabase(fixture::connectionString(path));
+    QCOMPARE(connection.State(), adStateOpen);
+    connection.Execute("create table FieldControl (fieldname TEXT)");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(16).startsWith("SQLite format 3"));
+  }
+
+  void createDatabaseRefuses_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<long>("number");
+    QTest::newRow("an existing file") << "existing" << errors::Unspecified;
+    QTest::newRow("a missing folder") << "folder" << errors::Unspecified;
+    QTest::newRow("another provider") << "provider" << errors::ProviderNotFound;
+  }
+
+  void createDatabaseRefuses() {
+    QFETCH(QString, what);
+    QFETCH(long, number);
+    QTemporaryDir dir;
+    QString path = dir.filePath(what == "folder" ? "missing/New.mdb" : "New.mdb");
+    if (what == "existing") {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("keep me");
+    }
+    QString text = fixture::connectionString(path);
+    if (what == "provider") text.replace("Microsoft.Jet.OLEDB.4.0", "SQLOLEDB");
+    const auto error = errorOf([&] { CreateDatabase(text); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), number);
+    QFile file(path);
+    if (what == "existing") {
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QCOMPARE(file.readAll(), QByteArray("keep me"));
+    } else {
+      QVERIFY(!file.exists());
+    }
+  }
+
+  void unknownProviderIsNamed() {
+    fixture::Database db;
+    Connection connection;
+    const auto error = errorOf([&] { connection.Open("Provider=SQLOLEDB.1;Data Source=" + db.path()); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::ProviderNotFound);
+    QVERIFY2(error->Description().contains("SQLOLEDB.1"), qPrintable(error->Description()));
+    QCOMPARE(errorNumber([&] { connection.Open("Data Source=" + db.path()); }), errors::ProviderNotFound);
+  }
+
+  void missingDataSource() {
+    Connection connection;
+    QCOMPARE(errorNumber([&] { connection.Open("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False"); }),
+             errors::Unspecified);
+  }
+
+  void openRefusesWhatIsNoDatabase_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("missing file") << "missing" << "Could not find file '%1'.";
+    QTest::newRow("folder") << "folder" << "'%1' is a folder";
+    QTest::newRow("not a database") << "text" << "Unrecognized database format '%1'";
+  }
+
+  void openRefusesWhatIsNoDatabase() {
+    QFETCH(QString, what);
+    QFETCH(QString, description);
+    QTemporaryDir dir;
+    QString path = dir.filePath("Viruvezadi.mdb");
+    if (what == "folder") QVERIFY(QDir(dir.path()).mkdir("Viruvezadi.mdb"));
+    if (what == "text") {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray("This is a letter, not a database.\n").repeated(40));
+    }
+    Connection connection;
+    const auto error = errorOf([&] { connection.Open(fixture::connectionString(path)); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QVERIFY2(error->Description().contains(description.arg(path)), qPrintable(error->Description()));
+    QCOMPARE(connection.State(), adStateClosed);
+    if (what == "missing") QVERIFY(!QFile::exists(path));  // never created
+  }
+
+  void openReportsAFileLockedByAnother() {
+    const BusyTimeout timeout(100);
+    fixture::Database db;
+    Connection holder = db.openWithTables();
+    holder.Execute("BEGIN EXCLUSIVE");
+    Connection other;
+    const auto error = errorOf([&] { other.Open(fixture::connectionString(db.path())); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QCOMPARE(error->Description(), QString("Could not use '%1'; file already in use.").arg(db.path()));
+    holder.Execute("COMMIT");
+    other.Open(fixture::connectionString(db.path()));
+    QCOMPARE(other.State(), adStateOpen);
+  }
+
+  void readModeOpensReadOnly() {
+    fixture::Database db;
+    db.openWithTables().Execute("insert into FieldControl values ('Name','Textfield','8','')");
+    Connection reader = db.open(adModeRead);
+    QCOMPARE(catalogue(reader), QStringList{"Name"});
+    QCOMPARE(errorNumber([&] { reader.Execute("delete from FieldControl"); }), errors::Unspecified);
+    Recordset rs;
+    rs.Open("select * from CustomTable", reader, adOpenKeyset, adLockOptimistic);
+    QCOMPARE(rs.LockType(), adLockReadOnly);
+  }
+
+  // The statements of the field editor, as the windows write them.
+  void executesTheFieldEditorStatements() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    QCOMPARE(connection.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO"), 0L);
+    QCOMPARE(connection.Execute("insert into FieldControl values ('Phone','Textfield','8','')"), 1L);
+    QCOMPARE(connection.Execute("update FieldControl set FieldType='Checkbox',FieldLength='8',FieldValues='Yes,No' where fieldname='Phone'"), 1L);
+    Recordset rs;
+    rs.Open("select * from FieldControl", connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.Fields("FieldType").Value(), QVariant("Checkbox"));
+    QCOMPARE(rs.Fields("FieldValues").Value(), QVariant("Yes,No"));
+    rs.Close();
+    QCOMPARE(customColumns(connection), 4);
+    QCOMPARE(connection.Execute("ALTER TABLE `CustomTable` DROP COLUMN [Phone]"), 0L);
+    QCOMPARE(connection.Execute("delete from FieldControl where fieldname='Phone'"), 1L);
+    QCOMPARE(customColumns(connection), 3);
+    QCOMPARE(catalogue(connection), QStringList());
+  }
+
+  void errorNumbers_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("execute");
+    QTest::addColumn<long>("number");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("select from a missing table") << "select * from Nowhere" << false << errors::NoTable << "Nowhere";
+    QTest::newRow("alter a missing table") << "ALTER TABLE `Nowhere` ADD COLUMN [Phone] MEMO" << true << errors::NoTable << "Nowhere";
+    QTest::newRow("syntax") << "selec * from FieldControl" << false << errors::CommandError << "selec";
+    QTest::newRow("unknown column") << "select Nothing from FieldControl" << false << errors::CommandError << "Nothing";
+    QTest::newRow("drop a missing column") << "ALTER TABLE `CustomTable` DROP COLUMN [Phone]" << true << errors::CommandError << "Phone";
+    QTest::newRow("duplicate key") << "insert into CustomTable (ID) values (1)" << true << errors::IntegrityViolation << "";
+    QTest::newRow("two statements") << "select 1; select 2" << false << errors::CommandError << "";
+  }
+
+  void errorNumbers() {
+    QFETCH(QString, sql);
+    QFETCH(bool, execute);
+    QFETCH(long, number);
+    QFETCH(QString, named);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    connection.Execute("insert into CustomTable (ID) values (1)");
+    Recordset rs;
+    const auto error = errorOf([&] {
+      if (execute)
+        connection.Execute(sql);
+      else
+        rs.Open(sql, connection, adOpenStatic, adLockReadOnly);
+    });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), number);
+    QVERIFY2(error->Description().contains(named), qPrintable(error->Description()));
+  }
+
+  void closedObjectsRaise() {
+    Connection connection;
+    QCOMPARE(errorNumber([&] { connection.Execute("select 1"); }), errors::ObjectClosed);
+    QCOMPARE(errorNumber([&] { connection.BeginTrans(); }), errors::ObjectClosed);
+    Recordset rs;
+    QCOMPARE(errorNumber([&] { rs.Open("select 1", connection); }), errors::ObjectClosed);
+    QCOMPARE(errorNumber([&] { rs.MoveNext(); }), errors::ObjectClosed);
+    fixture::Database db;
+    connection.Open(fixture::connectionString(db.path()));
+    QCOMPARE(errorNumber([&] { connection.Open(fixture::connectionString(db.path())); }), errors::ObjectOpen);
+  }
+
+  void schemaRowset() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    connection.Execute("insert into CustomTable ([Name]) values ('x')");  // fills sqlite_sequence
+    connection.Execute("create view People as select [Name] from CustomTable");
+    Recordset rs = connection.OpenSchema(adSchemaTables);
+    QStringList names;
+    for (int i = 0; i < rs.FieldCount(); ++i) names << rs.FieldName(i);
+    QCOMPARE(names, QStringList({"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE", "DESCRIPTION"}));
+    QMap<QString, QString> types;
+    for (; !rs.IsEOF(); rs.MoveNext())
+      types[rs.Fields("TABLE_NAME").Value().toString()] = rs.Fields("TABLE_TYPE").Value().toString();
+    const QMap<QString, QString> expected{{"CustomTable", "TABLE"},
+                                          {"FieldControl", "TABLE"},
+                                          {"People", "VIEW"},
+                                          {"sqlite_sequence", "SYSTEM TABLE"},
+                                          {"sqlite_master", "SYSTEM TABLE"}};
+    QCOMPARE(types, expected);
+  }
+
+  // A column added and its definition inserted: both or neither.
+  void rollbackUndoesColumnAndDefinition() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    QCOMPARE(connection.BeginTrans(), 1L);
+    connection.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
+    connection.Execute("insert into FieldControl values ('Phone','Textfield','8','')");
+    QCOMPARE(customColumns(connection), 4);
+    connection.RollbackTrans();
+    QCOMPARE(customColumns(connection), 3);
+    QCOMPARE(catalogue(connection), QStringList());
+    Connection other = db.open();
+    QCOMPARE(customColumns(other), 3);
+
+    connection.BeginTrans();
+    connection.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
+    connection.Execute("insert into FieldControl values ('Phone','Textfield','8','')");
+    connection.CommitTrans();
+    QCOMPARE(customColumns(other), 4);
+    QCOMPARE(catalogue(other), QStringList{"Phone"});
+  }
+
+  void transactionGuard() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    {
+      Transaction transaction(connection);
+      connection.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
+    }
+    QCOMPARE(customColumns(connection), 3);
+    {
+      Transaction transaction(connection);
+      connection.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
+      transaction.commit();
+    }
+    QCOMPARE(customColumns(connection), 4);
+    {
+      Transaction transaction(connection);
+      connection.Close();  // the guard must not throw from its destructor
+    }
+    QCOMPARE(connection.State(), adStateClosed);
+  }
+
+  void transactionMisuseRaises() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    QCOMPARE(errorNumber([&] { connection.CommitTrans(); }), errors::Unspecified);
+    QCOMPARE(errorNumber([&] { connection.RollbackTrans(); }), errors::Unspecified);
+    connection.BeginTrans();
+    QCOMPARE(errorNumber([&] { connection.BeginTrans(); }), errors::Unspecified);
+    connection.CommitTrans();
+  }
+
+  // The record editor keeps its keyset open while the field editor changes the table through
+  // another connection: no lock may stand in the way, and no wrong column may come back.
+  void threeConnectionsOnOneFile() {
+    const BusyTimeout timeout(0);  // a write that has to wait fails at once
+    fixture::Database db;
+    Connection editorConnection = db.openWithTables();
+    fixture::addPeople(editorConnection, {{"Smith", "Paris"}, {"Jones", "Oslo"}});
+    Connection listConnection = db.open();
+    Connection dialogConnection = db.open();
+
+    Recordset editor;
+    editor.setCursorLocation(adUseClient);
+    editor.Open("select * from CustomTable", editorConnection, adOpenKeyset, adLockOptimistic);
+    QCOMPARE(editor.Fields(1).Value(), QVariant("Smith"));
+    Recordset list;
+    list.Open("select * from FieldControl", listConnection, adOpenStatic, adLockReadOnly);
+
+    {
+      Transaction transaction(dialogConnection);
+      dialogConnection.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
+      dialogConnection.Execute("insert into FieldControl values ('Phone','Textfield','8','')");
+      transaction.commit();
+    }
+    QCOMPARE(editor.FieldCount(), 3);
+    editor.MoveNext();
+    QCOMPARE(editor.Fields(1).Value(), QVariant("Jones"));
+    QCOMPARE(editor.Fields(2).Value(), QVariant("Oslo"));
+    editor.Fields(2).setValue("Bergen");
+    editor.Update();
+    QCOMPARE(catalogue(listConnection), QStringList{"Phone"});
+
+    // Reopened, the editor sees Phone; then the column goes while it stands on a record.
+    editor.Close();
+    editor.Open("select * from CustomTable", editorConnection, adOpenKeyset, adLockOptimistic);
+    QCOMPARE(editor.FieldCount(), 4);
+    dialogConnection.Execute("ALTER TABLE `CustomTable` DROP COLUMN [Phone]");
+    dialogConnection.Execute("delete from FieldControl where fieldname='Phone'");
+    const auto error = errorOf([&] {
+      editor.MoveNext();
+      QCOMPARE(editor.Fields(1).Value(), QVariant("Jones"));  // never another column's data
+      editor.Fields(3).Value();
+    });
+    QVERIFY(error);
+    editor.Close();
+    editor.Open("select * from CustomTable", editorConnection, adOpenKeyset, adLockOptimistic);
+    QCOMPARE(editor.FieldCount(), 3);
+    editor.MoveLast();
+    QCOMPARE(editor.Fields(2).Value(), QVariant("Bergen"));
+  }
+
+  void closingTheConnectionUnderOpenRecordsets() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::addPeople(connection, {{"Smith", "Paris"}, {"Jones", "Oslo"}});
+    Recordset keyset;
+    keyset.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
+    Recordset snapshot;
+    snapshot.Open("select [Name] from CustomTable order by [Name]", connection, adOpenStatic, adLockReadOnly);
+    Connection copy = connection;
+    copy.Close();
+    QCOMPARE(connection.State(), adStateClosed);
+    QCOMPARE(keyset.State(), adStateClosed);
+    QCOMPARE(errorNumber([&] { keyset.MoveNext(); }), errors::ObjectClosed);
+    QCOMPARE(errorNumber([&] { keyset.Fields(1).Value(); }), errors::ObjectClosed);
+    keyset.Close();
+    QCOMPARE(snapshot.State(), adStateOpen);
+    snapshot.MoveNext();
+    QCOMPARE(snapshot.Fields(0).Value(), QVariant("Smith"));
+  }
+
+  void aRecordsetKeepsItsConnection() {
+    fixture::Database db;
+    db.openWithTables().Execute("insert into FieldControl values ('Name','Textfield','8','')");
+    Recordset rs;
+    {
+      Connection connection = db.open();
+      rs.Open("select * from FieldControl", connection, adOpenStatic, adLockReadOnly);
+    }
+    QCOMPARE(rs.State(), adStateOpen);
+    QCOMPARE(rs.Fields(0).Value(), QVariant("Name"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestAdodbConnection)
+#include "tst_adodb_connection.moc"

@@ -1,0 +1,220 @@
+// The database module: connection strings, the table test, the statement texts, the new database.
+
+#include "data/access1.h"
+#include "data/appdir.h"
+#include "data/schema.h"
+#include "data/statements.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestAccess1 : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  QString file(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+  adodb::Connection open(const QString& path) const {
+    adodb::Connection c;
+    c.Open(Access1::buildConnectionString(path));
+    return c;
+  }
+
+  static QStringList catalogue(adodb::Connection& c) {
+    adodb::Recordset rs;
+    rs.Open(sql::kCatalogueRead, c, adodb::adOpenStatic, adodb::adLockReadOnly);
+    QStringList names;
+    for (; !rs.IsEOF(); rs.MoveNext()) names << rs.Fields(0).Value().toString();
+    return names;
+  }
+
+  static QStringList columns(adodb::Connection& c) {
+    adodb::Recordset rs;
+    rs.Open(sql::kRecordRead, c, adodb::adOpenKeyset, adodb::adLockOptimistic);
+    QStringList names;
+    for (int i = 0; i < rs.FieldCount(); ++i) names << rs.FieldName(i);
+    return names;
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    appdir::setPath(dir_.path());
+  }
+
+  void connectionString_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    const QString jet = Access1::kJetPrefix, ace = Access1::kAcePrefix, end = Access1::kSuffix;
+    QTest::newRow("empty: default database, Jet") << QString() << QString("DEFAULT");
+    QTest::newRow(".ACCDB: ACE") << "/data/Shop.ACCDB" << ace + "/data/Shop.ACCDB" + end;
+    QTest::newRow(".accdb: ACE") << "/data/shop.accdb" << ace + "/data/shop.accdb" + end;
+    QTest::newRow(".accdbx: Jet") << "/data/shop.accdbx" << jet + "/data/shop.accdbx" + end;
+    QTest::newRow(".mdb: Jet") << "/data/shop.mdb" << jet + "/data/shop.mdb" + end;
+    QTest::newRow("shorter than five: Jet") << "accd" << jet + "accd" + end;
+    QTest::newRow("exactly accdb: ACE") << "accdb" << ace + "accdb" + end;
+    QTest::newRow("semicolon in path: quoted") << "/data/a;b.mdb"
+                                               << jet + "\"/data/a;b.mdb\"" + end;
+  }
+  void connectionString() {
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    if (expected == "DEFAULT")
+      expected = Access1::kJetPrefix + QDir(dir_.path()).filePath("Viruvezadi.mdb") + Access1::kSuffix;
+    QCOMPARE(Access1::buildConnectionString(path), expected);
+  }
+
+  void defaultPathJoinsWithSeparator() {
+    QCOMPARE(Access1::defaultDatabasePath(), dir_.path() + "/Viruvezadi.mdb");
+  }
+
+  void tableExistsRules() {
+    const QString path = file("tables.mdb");
+    adodb::Connection c = schema::createDatabase(path);
+    c.Execute("CREATE VIEW ViewOnly AS SELECT 1");
+    c.Close();
+    QVERIFY(Access1::tableExists(path, "CustomTable"));
+    QVERIFY(Access1::tableExists(path, "customtable"));
+    QVERIFY(Access1::tableExists(path, "FIELDCONTROL"));
+    QVERIFY(!Access1::tableExists(path, "ViewOnly"));         // a view is no table
+    QVERIFY(!Access1::tableExists(path, "sqlite_sequence"));  // nor is a system table
+    QVERIFY(!Access1::tableExists(path, "Missing"));
+  }
+
+  void tableExistsOnMissingFileCreatesNothing() {
+    const QString path = file("nothing-here.mdb");
+    QVERIFY(!Access1::tableExists(path, "CustomTable"));
+    QVERIFY(!QFile::exists(path));
+  }
+
+  void openConnectionMissingFileNamesPath() {
+    QTemporaryDir empty;
+    appdir::setPath(empty.path());
+    try {
+      Access1::openConnection();
+      QFAIL("opening a missing database must fail");
+    } catch (const adodb::Error& e) {
+      QVERIFY2(e.Description().contains(empty.path()), qPrintable(e.Description()));
+    }
+    QVERIFY(!QFile::exists(QDir(empty.path()).filePath("Viruvezadi.mdb")));
+    appdir::setPath(dir_.path());
+  }
+
+  void statementTexts_data() {
+    QTest::addColumn<QString>("built");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("column add") << sql::columnAdd("Phone")
+                                << "ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO";
+    QTest::newRow("column drop") << sql::columnDrop("Phone")
+                                 << "ALTER TABLE `CustomTable` DROP COLUMN [Phone]";
+    QTest::newRow("insert") << sql::definitionInsert("Phone", "Textfield", "8", "")
+                            << "insert into FieldControl values ('Phone','Textfield','8','')";
+    QTest::newRow("update") << sql::definitionUpdate("Checkbox", "8", "Yes,[No]", "Phone")
+                            << "update FieldControl set FieldType='Checkbox',FieldLength='8',"
+                               "FieldValues='Yes,[No]' where fieldname='Phone'";
+    QTest::newRow("delete") << sql::definitionDelete("Phone")
+                            << "delete from FieldControl where fieldname='Phone'";
+    QTest::newRow("search") << sql::recordSearch({"Name", "City"}, "Sm")
+                            << "select * from CustomTable where [Name] like 'Sm%' or [City] like 'Sm%' ";
+    QTest::newRow("search quote doubled") << sql::recordSearch({"Name"}, "O'B")
+                                          << "select * from CustomTable where [Name] like 'O''B%' ";
+    QTest::newRow("quotes doubled") << sql::definitionInsert("O'Brien", "Dropdown", "8", "Rock 'n' Roll")
+                                    << "insert into FieldControl values ('O''Brien','Dropdown','8','Rock ''n'' Roll')";
+    QTest::newRow("locate") << sql::recordLocate("42") << "id=42";
+  }
+  void statementTexts() {
+    QFETCH(QString, built);
+    QFETCH(QString, expected);
+    QCOMPARE(built, expected);
+  }
+
+  void searchWithoutFieldsBuildsNothing() { QVERIFY(sql::recordSearch({}, "x").isEmpty()); }
+
+  void captionProblems_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("plain") << "Phone" << "";
+    QTest::newRow("quote is fine") << "O'Brien" << "";
+    QTest::newRow("open bracket") << "a[b" << "[";
+    QTest::newRow("close bracket") << "a]b" << "]";
+    QTest::newRow("tab") << "a\tb" << "code 9";
+  }
+  void captionProblems() {
+    QFETCH(QString, caption);
+    QFETCH(QString, named);
+    const QString problem = sql::captionProblem(caption);
+    if (named.isEmpty()) QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    else QVERIFY2(problem.contains(named), qPrintable(problem));
+  }
+
+  void quotedTextsStoredAsTyped() {
+    const QString path = file("quotes.mdb");
+    adodb::Connection c = schema::createDatabase(path);
+    schema::addField(c, {"O'Brien", "Dropdown", "8", "Rock 'n' Roll,[It''s]"});
+    adodb::Recordset rs;
+    rs.Open(sql::kCatalogueRead, c, adodb::adOpenStatic, adodb::adLockReadOnly);
+    QCOMPARE(rs.Fields(0).Value().toString(), QString("O'Brien"));
+    QCOMPARE(rs.Fields(3).Value().toString(), QString("Rock 'n' Roll,[It''s]"));
+    QCOMPARE(columns(c), QStringList({"ID", "O'Brien"}));
+  }
+
+  void newDatabaseHasTwoTablesOnly() {
+    const QString path = file("new.mdb");
+    adodb::Connection c = schema::createDatabase(path);
+    QCOMPARE(columns(c), QStringList({"ID"}));
+    QVERIFY(catalogue(c).isEmpty());
+    adodb::Recordset rs;
+    rs.Open(sql::kCatalogueRead, c, adodb::adOpenStatic, adodb::adLockReadOnly);
+    QStringList catalogueColumns;
+    for (int i = 0; i < rs.FieldCount(); ++i) catalogueColumns << rs.FieldName(i);
+    QCOMPARE(catalogueColumns, QStringList({"fieldname", "FieldType", "FieldLength", "FieldValues"}));
+    rs.Close();
+    c.Close();
+    QVERIFY_THROWS_EXCEPTION(adodb::Error, schema::createDatabase(path));  // never overwrites
+  }
+
+  void keysAreNeverReused() {
+    adodb::Connection c = schema::createDatabase(file("keys.mdb"));
+    c.Execute("insert into CustomTable default values");
+    c.Execute("insert into CustomTable default values");
+    c.Execute("delete from CustomTable where ID=2");
+    c.Execute("insert into CustomTable default values");
+    adodb::Recordset rs;
+    rs.Open(sql::kRecordRead, c, adodb::adOpenKeyset, adodb::adLockOptimistic);
+    rs.MoveLast();
+    QCOMPARE(rs.Fields(0).Value().toLongLong(), 3LL);
+  }
+
+  // The k-th catalogue row describes column k: rows must come back in insertion order, also
+  // after deletes in the middle and adds after them.
+  void catalogueOrderFollowsColumns() {
+    adodb::Connection c = schema::createDatabase(file("order.mdb"));
+    for (const char* name : {"Zeta", "Alpha", "Mid", "beta", "Omega"})
+      schema::addField(c, {name, "Textfield", "8", ""});
+    c.Execute(sql::columnDrop("Alpha"));
+    c.Execute(sql::definitionDelete("Alpha"));
+    c.Execute(sql::columnDrop("Omega"));
+    c.Execute(sql::definitionDelete("Omega"));
+    schema::addField(c, {"Aardvark", "Textfield", "8", ""});
+    schema::addField(c, {"Last", "Checkbox", "8", "Yes,No"});
+    const QStringList expected = {"Zeta", "Mid", "beta", "Aardvark", "Last"};
+    QCOMPARE(catalogue(c), expected);
+    QCOMPARE(columns(c), QStringList{"ID"} + expected);
+  }
+
+  void sampleDatabase() {
+    adodb::Connection c = schema::createDatabase(file("sample.mdb"));
+    schema::addSample(c);
+    const QStringList fields = catalogue(c);
+    QVERIFY(fields.size() >= 8);
+    QCOMPARE(columns(c), QStringList{"ID"} + fields);
+    adodb::Recordset rs;
+    rs.Open(sql::kRecordRead, c, adodb::adOpenKeyset, adodb::adLockOptimistic);
+    QVERIFY(rs.RecordCount() >= 5);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestAccess1)
+#include "tst_data_access1.moc"
