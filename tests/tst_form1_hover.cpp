@@ -37,7 +37,8 @@ class TestForm1Hover : public QObject {
     app_ = std::make_unique<AppFixture>();
     app_->installHandCursor();
     app_->addFields({text("Name"), {"Ok", "Checkbox", "8", ""}, {"C", "Dropdown", "8", "a"},
-                     {"Notes", "Multiline Textfield", "8", ""}});
+                     {"Notes", "Multiline Textfield", "8", ""}, text("Second"),
+                     {"More", "Multiline Textfield", "8", ""}});
     app_->addRecords({{"x"}});
     f_ = app_->openEditor();
     QVERIFY(f_);
@@ -62,6 +63,19 @@ class TestForm1Hover : public QObject {
     QCOMPARE(pointer(), 0);
     moveOver(f_->Check1[Form1::cmdFirst]);
     moveOver(f_->Label1[0]);
+    QCOMPARE(pointer(), 0);
+    // Elements loaded at run time have the handlers of their array.
+    moveOver(f_->Check1[Form1::cmdFirst]);
+    moveOver(f_->Label1[4]);
+    QCOMPARE(pointer(), 0);
+    f_->Check1[Form1::cmdEditRecord]->press();
+    moveOver(f_->Check1[Form1::cmdSaveRecord]);
+    moveOver(f_->Text1[1]);
+    QCOMPARE(pointer(), 0);
+    moveOver(f_->Check1[Form1::cmdSaveRecord]);
+    moveOver(f_->Text2[1]->viewport());
+    QCOMPARE(pointer(), 99);
+    pressOn(f_->Text2[1]->viewport());
     QCOMPARE(pointer(), 0);
     moveOver(f_->Check1[Form1::cmdFirst]);
     moveOver(f_->Frame1, QPoint(f_->Frame1->width() - 5, f_->Frame1->height() - 5));

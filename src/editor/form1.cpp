@@ -72,9 +72,9 @@ Form1::Form1(QWidget* parent)
       Check2(QStringLiteral("Check2"), Frame1, makeCheck2),
       Combo1(QStringLiteral("Combo1"), Frame1, makeCombo1) {
   setObjectName(QStringLiteral("Form1"));
-  buildLayout();
   pointer_ = new ui::WindowPointer(this);
   registerHover();
+  buildLayout();
 }
 
 Form1::~Form1() = default;
@@ -102,6 +102,7 @@ void Form1::buildLayout() {
 
   Label2 = new QLabel(QStringLiteral("Loading Fields..."), this);
   Label2->setObjectName(QStringLiteral("Label2"));
+  pointer_->defaultOver(Label2);
   ui::place(Label2, 9345, 120, 1350, 225);
   Label2->hide();
 
@@ -151,16 +152,17 @@ void Form1::addTemplates() {
     w->hide();
 }
 
+// Hover areas; the check-box and drop-down fields and the record counter have none, so the
+// pointer stays as it was over them.
 void Form1::registerHover() {
-  for (ui::PushCheck* b : Check1.elements()) pointer_->handOver(b);
+  Check1.setOnCreate([this](ui::PushCheck* b) { pointer_->handOver(b); });
+  Label1.setOnCreate([this](ui::AutoLabel* l) { pointer_->defaultOver(l); });
+  Text1.setOnCreate([this](QLineEdit* t) { pointer_->defaultOver(t); });
+  Text2.setOnCreate([this](QPlainTextEdit* t) { pointer_->defaultOnPress(t); });
   pointer_->defaultOver(this);
   pointer_->defaultOver(Frame1);
-  pointer_->defaultOver(Label2);
   pointer_->defaultOver(SSTab1);
   pointer_->defaultOver(SSTab1->bar());
-  pointer_->defaultOver(Label1[0]);
-  pointer_->defaultOver(Text1[0]);
-  pointer_->defaultOnPress(Text2[0]);
 }
 
 void Form1::loadHandCursor() {

@@ -22,12 +22,17 @@ class ControlArray {
   ControlArray(const QString& name, QWidget* parent, Factory make)
       : name_(name), parent_(parent), make_(std::move(make)) {}
 
+  // Runs for every element made from now on, design-time or loaded: the array's event handlers
+  // apply to all its elements.
+  void setOnCreate(std::function<void(T*)> onCreate) { onCreate_ = std::move(onCreate); }
+
   // Creates an element at the given index with the factory alone (design-time elements).
   T* create(int index) {
     T* w = make_(parent_);
     w->setObjectName(name_);
     w->setProperty("Index", index);
     elements_.insert(index, w);
+    if (onCreate_) onCreate_(w);
     return w;
   }
 
@@ -72,6 +77,7 @@ class ControlArray {
   QString name_;
   QWidget* parent_;
   Factory make_;
+  std::function<void(T*)> onCreate_;
   QMap<int, QPointer<T>> elements_;
 };
 

@@ -18,10 +18,13 @@ void makeWhite(QWidget* w) {
 }
 
 void makeSystemWindowColour(QWidget* w) {
+  // Only the enabled states: a disabled control keeps the greyed look of the platform.
   const QPalette system = QApplication::palette();
   QPalette p = w->palette();
-  p.setColor(QPalette::Base, system.color(QPalette::Base));
-  p.setColor(QPalette::Text, system.color(QPalette::Text));
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, QPalette::Base, system.color(group, QPalette::Base));
+    p.setColor(group, QPalette::Text, system.color(group, QPalette::Text));
+  }
   w->setPalette(p);
 }
 
