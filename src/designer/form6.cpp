@@ -1,7 +1,191 @@
 #include "designer/form6.h"
 
+#include "data/access1.h"
+#include "data/statements.h"
+#include "designer/designer_support.h"
+#include "designer/form2.h"
 #include "editor/form1.h"
+#include "editor/globals.h"
+#include "editor/main_module.h"
+#include "ui/look.h"
+#include "ui/pointer.h"
+#include "ui/twips.h"
 
-Form6::Form6(Form1* editor) : QDialog(editor) { setWindowTitle(QStringLiteral("Setup Fields")); }
+#include <QMessageBox>
 
-void Form6::Form_Load() {}
+#include <vector>
+
+const QString Form6::kAddCaption = QStringLiteral("Add Field");
+const QString Form6::kUpdateCaption = QStringLiteral("Update Field");
+
+namespace {
+
+QString columnText(adodb::Recordset& rs, int ordinal) {
+  return rs.Fields(ordinal).Value().toString();
+}
+
+// The catalogue's rows, its columns taken by position: caption, type, size, values.
+std::vector<QStringList> readCatalogue(const adodb::Connection& connection) {
+  adodb::Recordset rs;
+  rs.Open(sql::kCatalogueRead, connection, adodb::adOpenStatic, adodb::adLockReadOnly);
+  std::vector<QStringList> rows;
+  for (; !rs.IsEOF(); rs.MoveNext())
+    rows.push_back({columnText(rs, 0), columnText(rs, 1), columnText(rs, 2), columnText(rs, 3)});
+  if (rs.State() == adodb::adStateOpen) rs.Close();
+  return rows;
+}
+
+}  // namespace
+
+Form6::Form6(Form1* editor)
+    : QDialog(editor, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      editor_(editor) {
+  setObjectName(QStringLiteral("Form6"));
+  setWindowTitle(QStringLiteral("Setup Fields"));
+  buildLayout();
+  pointer_ = new ui::WindowPointer(this);
+  registerHover();
+}
+
+Form6::~Form6() = default;
+
+void Form6::buildLayout() {
+  ui::applyLook(this, ui::kFormFontSize);
+  ui::setClientSize(this, 6945, 4905);
+
+  Check2 = designer::addButton(this, QStringLiteral("Check2"), QStringLiteral("Create New Field"),
+                               120, 120, 2160, 400);
+  Check3 = designer::addButton(this, QStringLiteral("Check3"),
+                               QStringLiteral("Delete Selected Field"), 2400, 120, 2160, 400);
+  Check5 = designer::addButton(this, QStringLiteral("Check5"),
+                               QStringLiteral("Update Selected Field"), 4680, 120, 2160, 400);
+
+  ListView1 = new ui::ListView(this);
+  ListView1->setObjectName(QStringLiteral("ListView1"));
+  ListView1->setToolTip(QStringLiteral("Double click to edit"));
+  ui::place(ListView1, 120, 630, 6700, 3660);
+  ListView1->addColumn(QStringLiteral("Field Caption"), 1500);
+  ListView1->addColumn(QStringLiteral("Field Type"), 1500);
+  ListView1->addColumn(QStringLiteral("Field Size"), 1500);
+  ListView1->addColumn(QStringLiteral("Field Values"), 2000);
+
+  Check1 = designer::addButton(this, QStringLiteral("Check1"), QStringLiteral("Close"), 120, 4400,
+                               6720, 400);
+
+  designer::setTabOrder({Check2, Check3, Check5, ListView1, Check1});
+
+  connect(Check2, &ui::PushCheck::Click, this, [this] { Check2_Click(); });
+  connect(Check3, &ui::PushCheck::Click, this, [this] { Check3_Click(); });
+  connect(Check5, &ui::PushCheck::Click, this, [this] { Check5_Click(); });
+  connect(ListView1, &ui::ListView::DblClick, this, [this] { ListView1_DblClick(); });
+  connect(Check1, &ui::PushCheck::Click, this, [this] { close(); });
+}
+
+void Form6::registerHover() {
+  for (QWidget* b : {Check1, Check2, Check3, Check5}) pointer_->handOver(b);
+  pointer_->defaultOver(this);
+  pointer_->defaultOver(ListView1);
+}
+
+void Form6::Form_Load() {
+  mConnection = Access1::openConnection();
+  Main::centerForm(this);
+  listFields();
+  designer::loadHandCursor(pointer_);
+}
+
+void Form6::listFields() {
+  ListView1->clearRows();
+  std::vector<QStringList> rows;
+  try {
+    rows = readCatalogue(mConnection);
+  } catch (const adodb::Error& e) {
+    // An empty list offers nothing to change or delete, so nothing is done on stale rows.
+    designer::showError(this, e.Description());
+    return;
+  }
+  ListView1->addRows(rows);
+}
+
+void Form6::showFieldEditor(const QString& caption, const std::function<void(Form2&)>& fill) {
+  Form2 dialog(this);
+  try {
+    dialog.Form_Load();
+  } catch (const adodb::Error& e) {
+    designer::showError(this, e.Description());
+    return;
+  }
+  if (fill) fill(dialog);
+  dialog.setWindowTitle(caption);
+  dialog.exec();
+}
+
+void Form6::Check2_Click() {
+  // The dialog appends the new row itself.
+  showFieldEditor(kAddCaption, nullptr);
+}
+
+int Form6::fieldRow() {
+  if (ListView1->rowCount() == 0) return -1;
+  const int row = ListView1->selectedRow();
+  if (row < 0)
+    QMessageBox::information(this, ui::applicationTitle(),
+                             QStringLiteral("Select a field in the list first."));
+  return row;
+}
+
+void Form6::fillFieldEditor(Form2& dialog, int row) const {
+  dialog.setCaptionText(ListView1->text(row));
+  dialog.Text1->setEnabled(false);
+  dialog.setTypeText(ListView1->subItem(row, 1));
+  dialog.Text2->setText(ListView1->subItem(row, 2));
+  dialog.setValueItems(designer::splitValues(ListView1->subItem(row, 3)));
+}
+
+void Form6::Check5_Click() {
+  const int row = fieldRow();
+  if (row < 0) return;
+  // The dialog rewrites the selected row itself.
+  showFieldEditor(kUpdateCaption, [&](Form2& dialog) { fillFieldEditor(dialog, row); });
+}
+
+void Form6::ListView1_DblClick() { Check5_Click(); }
+
+void Form6::deleteField(const QString& caption) {
+  // Both or neither: a column never outlives its definition, nor a definition its column.
+  adodb::Transaction transaction(mConnection);
+  mConnection.Execute(sql::columnDrop(caption));
+  mConnection.Execute(sql::definitionDelete(caption));
+  transaction.commit();
+}
+
+void Form6::Check3_Click() {
+  const int row = fieldRow();
+  if (row < 0) return;
+  try {
+    deleteField(ListView1->text(row));
+  } catch (const adodb::Error& e) {
+    designer::showError(this, e.Description());
+    return;
+  }
+  listFields();
+  Globals::gFieldsChanged = Globals::vbTrue;
+}
+
+void Form6::done(int result) {
+  Form_Unload();
+  QDialog::done(result);
+}
+
+void Form6::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  if (Globals::gFieldsChanged && editor_) {
+    // The flag stays set: the editor's next build reopens the records over the new columns.
+    editor_->clearFields();
+    editor_->repaint();
+    designer::yieldTwice();
+  }
+  designer::releaseConnection(mConnection);
+}

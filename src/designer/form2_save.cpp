@@ -1,0 +1,112 @@
+// OK: the checks, then the save of a new field or of a changed one.
+
+#include "designer/form2.h"
+
+#include "data/schema.h"
+#include "data/statements.h"
+#include "designer/designer_support.h"
+#include "designer/form6.h"
+#include "editor/globals.h"
+#include "ui/look.h"
+#include "ui/vbtext.h"
+
+#include <QMessageBox>
+
+void Form2::runPendingFocusRule() {
+  // A click moves the focus to OK first, which runs the rule of the box it leaves. A press from
+  // the keyboard or from code does not, so the rule of the box still holding the focus runs here.
+  QWidget* focused = focusWidget();
+  if (focused == Text1) Text1_LostFocus();
+  else if (focused == Text2) Text2_LostFocus();
+}
+
+bool Form2::refuse(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+  box.exec();
+  return false;
+}
+
+void Form2::focusWholeCaption() {
+  Text1->setFocus();
+  Text1->selectAll();
+}
+
+bool Form2::passesChecks() {
+  const QString caption = ui::Trim(Text1->text());
+  if (caption.isEmpty()) {
+    refuse(QStringLiteral("Input Field Caption"),
+           QStringLiteral("You forgot to input field caption."));
+    Text1->setFocus();
+    return false;
+  }
+  if (cboFieldType->currentIndex() < 0) {
+    refuse(QStringLiteral("Select Field Type"), QStringLiteral("You forgot to select field type."));
+    cboFieldType->setFocus();
+    return false;
+  }
+  if (ui::LCase(caption) == QLatin1String("id"))
+    return refuse(QStringLiteral("Cannot add id field"), QStringLiteral("Cannot add this field."));
+  if (!isAddMode()) return true;
+  if (fieldExists(caption)) {
+    refuse(QStringLiteral("Field Already Exists"), QStringLiteral("Field already exists!"));
+    focusWholeCaption();
+    return false;
+  }
+  const QString problem = sql::captionProblem(caption);
+  if (!problem.isEmpty()) {
+    refuse(QStringLiteral("Invalid Field Caption"), problem);
+    focusWholeCaption();
+    return false;
+  }
+  return true;
+}
+
+void Form2::saveNewField(const QString& caption) {
+  const QString type = cboFieldType->currentText(), size = Text2->text(), values = valuesString();
+  // The column and its definition go in together or not at all.
+  schema::addField(mConnection, {caption, type, size, values});
+  designer::yieldTwice();
+  fieldList_->ListView1->addRow({caption, type, size, values});
+}
+
+void Form2::saveChangedField(const QString& caption) {
+  const QString type = cboFieldType->currentText(), size = Text2->text(), values = valuesString();
+  if (mConnection.Execute(sql::definitionUpdate(type, size, values, caption)) == 0)
+    throw adodb::Error(adodb::errors::NoCurrentRecord,
+                       QStringLiteral("The field \"%1\" is no longer in the database; close the "
+                                      "field list and open it again.")
+                           .arg(caption));
+  ui::ListView* list = fieldList_->ListView1;
+  const int row = list->selectedRow();
+  if (row < 0) {
+    fieldList_->listFields();
+    return;
+  }
+  list->setText(row, Text1->text());
+  list->setSubItem(row, 1, type);
+  list->setSubItem(row, 2, size);
+  list->setSubItem(row, 3, values);
+}
+
+void Form2::showSaveError(const QString& description) {
+  QMessageBox box(QMessageBox::NoIcon, ui::applicationTitle(), description, QMessageBox::Ok, this);
+  box.exec();
+}
+
+void Form2::Check2_Click() {
+  runPendingFocusRule();
+  if (!passesChecks()) return;
+  const QString caption = ui::Trim(Text1->text());
+  try {
+    if (isAddMode()) saveNewField(caption);
+    else saveChangedField(caption);
+  } catch (const adodb::Error& e) {
+    showSaveError(e.Description());
+    return;
+  } catch (const std::exception& e) {
+    showSaveError(QString::fromLocal8Bit(e.what()));
+    return;
+  }
+  Globals::gFieldsChanged = Globals::vbTrue;
+  accept();
+}

@@ -1,0 +1,594 @@
+// The field editor: layout, the type rules, the values, the caption and size rules, OK's checks,
+// and what adding and updating a field write.
+
+#include "designer_fixture.h"
+
+#include "ui/pointer.h"
+
+#include <QGroupBox>
+
+using namespace designer_test;
+
+namespace {
+
+// A caption, a type picked as the user picks it, and OK pressed from code.
+void fillAndPressOk(Form2* d, const QString& caption, int type) {
+  d->Text1->setText(caption);
+  d->cboFieldType->setCurrentIndex(type);
+  d->Check2->press();
+}
+
+const QString kTypes[] = {"Checkbox", "Dropdown", "Textfield", "Multiline Textfield"};
+
+}  // namespace
+
+class TestDesignerForm2 : public QObject {
+  Q_OBJECT
+ private slots:
+  // --- layout -----------------------------------------------------------------------------
+
+  void layout_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRectF>("twips");  // width 0: sized to its caption
+    QTest::addColumn<bool>("enabled");
+    auto add = [](const char* name, int index, const char* container, const char* caption,
+                  QRectF twips, bool enabled) {
+      QTest::addRow("%s(%d) %s", name, index, caption)
+          << QString(name) << index << QString(container) << QString(caption) << twips << enabled;
+    };
+    add("Label1", 0, "Form2", "Field Caption:", {180, 270, 0, 0}, true);
+    add("Text1", -1, "Form2", "", {1440, 180, 3135, 375}, true);
+    add("Label1", 1, "Form2", "Field Type:", {180, 765, 0, 0}, true);
+    add("cboFieldType", -1, "Form2", "Textfield", {1440, 720, 3135, 345}, true);
+    add("Label1", 2, "Form2", "Field Size:", {180, 1260, 0, 0}, true);
+    add("Text2", -1, "Form2", "8", {1440, 1215, 3135, 375}, true);
+    add("Frame1", -1, "Form2", "If Field Type is Dropdown", {120, 1680, 4455, 1215}, true);
+    add("lblValues", -1, "Frame1", "Field Values:", {120, 360, 0, 0}, false);
+    add("cboFieldValues", -1, "Frame1", "", {1380, 360, 2925, 345}, false);
+    add("Check1", -1, "Frame1", "Add Values", {1380, 720, 1395, 375}, false);
+    add("Check4", -1, "Frame1", "Clear", {2880, 720, 1395, 375}, false);
+    add("Check2", -1, "Form2", "OK", {120, 3000, 2250, 375}, true);
+    add("Check3", -1, "Form2", "Cancel", {2430, 3000, 2130, 375}, true);
+  }
+  void layout() {
+    QFETCH(QString, control);
+    QFETCH(int, index);
+    QFETCH(QString, container);
+    QFETCH(QString, caption);
+    QFETCH(QRectF, twips);
+    QFETCH(bool, enabled);
+    FieldListFixture app;
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      QWidget* w = index >= 0 ? d->Label1[index] : d->findChild<QWidget*>(control);
+      QVERIFY(w);
+      QCOMPARE(w->objectName(), control);
+      QCOMPARE(w->parentWidget()->objectName(), container);
+      const QRectF at = ui::twipsGeometry(w);
+      if (twips.width() == 0) QCOMPARE(at.topLeft(), twips.topLeft());
+      else QCOMPARE(at, twips);
+      QCOMPARE(w->isEnabled(), enabled);
+      if (auto* b = qobject_cast<QAbstractButton*>(w)) QCOMPARE(b->text(), caption);
+      else if (auto* l = qobject_cast<QLabel*>(w)) QCOMPARE(l->text(), caption);
+      else if (auto* g = qobject_cast<QGroupBox*>(w)) QCOMPARE(g->title(), caption);
+      else if (auto* t = qobject_cast<QLineEdit*>(w)) QCOMPARE(t->text(), caption);
+      else if (auto* c = qobject_cast<QComboBox*>(w)) QCOMPARE(c->currentText(), caption);
+    }));
+  }
+
+  void windowAfterLoad() {
+    FieldListFixture app;
+    app.installHandCursor();
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      QCOMPARE(d->windowTitle(), QString("Add Field"));
+      QVERIFY(d->isAddMode());
+      QCOMPARE(d->size(), QSize(ui::toPixels(4695), ui::toPixels(3495)));
+      QCOMPARE(d->minimumSize(), d->maximumSize());
+      QVERIFY(d->windowFlags() & Qt::WindowCloseButtonHint);
+      QVERIFY(!(d->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+      QCOMPARE(d->font().family(), QString("Arial"));
+      QVERIFY(d->font().bold());
+      QCOMPARE(d->palette().color(QPalette::Window), QColor(Qt::white));
+      QCOMPARE(d->Text1->palette().color(QPalette::Base), QColor(Qt::white));
+      QCOMPARE(d->Text1->maxLength(), 15);
+      QCOMPARE(items(d->cboFieldType), (QStringList{kTypes[0], kTypes[1], kTypes[2], kTypes[3]}));
+      QCOMPARE(d->cboFieldValues->count(), 0);
+      QCOMPARE(d->mConnection.State(), adodb::adStateOpen);
+      QVERIFY(d->pointer()->hasMouseIcon());
+      QCOMPARE(d->focusWidget(), d->Text1);
+      QCOMPARE(tabChain(d->Text1),
+               (QList<QWidget*>{d->Text1, d->cboFieldType, d->Text2, d->Check2, d->Check3,
+                                d->cboFieldValues, d->Check1, d->Check4}));
+    }));
+  }
+
+  // --- type and values ----------------------------------------------------------------------
+
+  void typeRules_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<bool>("listEnabled");
+    QTest::addColumn<bool>("buttonsEnabled");
+    QTest::addColumn<bool>("sizeEnabled");
+    QTest::newRow("Checkbox") << 0 << QStringList{"Yes", "No"} << true << false << false;
+    QTest::newRow("Dropdown") << 1 << QStringList{} << true << true << false;
+    QTest::newRow("Textfield") << 2 << QStringList{} << false << false << true;
+    QTest::newRow("Multiline Textfield") << 3 << QStringList{} << false << false << true;
+  }
+  void typeRules() {
+    QFETCH(int, type);
+    QFETCH(QStringList, items);
+    QFETCH(bool, listEnabled);
+    QFETCH(bool, buttonsEnabled);
+    QFETCH(bool, sizeEnabled);
+    FieldListFixture app;
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->cboFieldType->setCurrentIndex(type == 0 ? 1 : 0);  // start from another type
+      d->cboFieldType->setCurrentIndex(type);
+      QCOMPARE(designer_test::items(d->cboFieldValues), items);
+      QCOMPARE(d->cboFieldValues->currentIndex(), -1);
+      QCOMPARE(d->cboFieldValues->isEnabled(), listEnabled);
+      QCOMPARE(d->lblValues->isEnabled(), listEnabled);
+      QCOMPARE(d->Check1->isEnabled(), buttonsEnabled);
+      QCOMPARE(d->Check4->isEnabled(), buttonsEnabled);
+      QCOMPARE(d->Text2->isEnabled(), sizeEnabled);
+    }));
+  }
+
+  void everyChangeOfTypeEmptiesTheValues() {
+    FieldListFixture app;
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->cboFieldType->setCurrentIndex(Form2::typeDropdown);
+      addValue(d, "Red");
+      addValue(d, "Blue");
+      d->cboFieldValues->setCurrentIndex(1);
+      d->cboFieldType->setCurrentIndex(Form2::typeTextfield);
+      d->cboFieldType->setCurrentIndex(Form2::typeDropdown);
+      QCOMPARE(d->cboFieldValues->count(), 0);
+      d->cboFieldType->setCurrentIndex(Form2::typeCheckbox);
+      d->cboFieldValues->setCurrentIndex(1);
+      d->cboFieldType->setCurrentIndex(Form2::typeDropdown);
+      QCOMPARE(d->cboFieldValues->count(), 0);
+    }));
+  }
+
+  void addValuesAsksForOneValue() {
+    FieldListFixture app;
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->cboFieldType->setCurrentIndex(Form2::typeDropdown);
+      auto seen = answerNextInputBox("  Red ");
+      d->Check1->press();
+      QVERIFY(seen->seen);
+      QCOMPARE(seen->title, QString("Input combobox default values"));
+      QCOMPARE(seen->prompt, QString("Enter value: "));
+      QCOMPARE(items(d->cboFieldValues), QStringList{"  Red "});  // kept as typed
+      QCOMPARE(d->cboFieldValues->currentIndex(), -1);             // nothing picked yet
+      addValue(d, "   ");
+      answerNextInputBox("Green", false);  // cancelled
+      d->Check1->press();
+      d->cboFieldValues->setCurrentIndex(0);
+      addValue(d, "Red");  // duplicates and commas are let through
+      addValue(d, "a,b");
+      QCOMPARE(items(d->cboFieldValues), (QStringList{"  Red ", "Red", "a,b"}));
+      QCOMPARE(d->cboFieldValues->currentIndex(), 0);  // the pick survives an addition
+      d->Check4->setValue(0);  // a change that does not leave it pressed does nothing
+      QCOMPARE(d->cboFieldValues->count(), 3);
+      d->Check4->setValue(1);
+      QCOMPARE(d->Check4->value(), 0);
+      QCOMPARE(d->cboFieldValues->count(), 0);
+    }));
+  }
+
+  // --- caption and size rules ---------------------------------------------------------------
+
+  void captionRuleOnLeaving_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("year") << "2024" << "_2024";
+    QTest::newRow("already prefixed") << "_2024" << "_2024";
+    QTest::newRow("word") << "Phone" << "Phone";
+    QTest::newRow("number with blanks") << " 12 " << "_ 12 ";
+    QTest::newRow("decimal") << "2.5" << "_2.5";
+    QTest::newRow("digits then letters") << "12abc" << "12abc";
+    QTest::newRow("fifteen digits keep all") << "123456789012345" << "_123456789012345";
+  }
+  void captionRuleOnLeaving() {
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    FieldListFixture app;
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->Text1->setFocus();
+      QTest::keyClicks(d->Text1, typed);
+      QTest::keyClick(d->Text1, Qt::Key_Tab);
+      QCOMPARE(d->focusWidget(), d->cboFieldType);
+      QCOMPARE(d->Text1->text(), after);
+      d->Text1->setFocus();
+      QTest::keyClick(d->Text1, Qt::Key_Tab);  // leaving again changes nothing more
+      QCOMPARE(d->Text1->text(), after);
+    }));
+  }
+
+  void captionTypingStopsAtFifteen() {
+    FieldListFixture app;
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->Text1->setFocus();
+      QTest::keyClicks(d->Text1, "abcdefghijklmnopq");
+      QCOMPARE(d->Text1->text(), QString("abcdefghijklmno"));
+    }));
+  }
+
+  // The size rule runs before OK acts, whether OK is clicked or pressed while the size box still
+  // holds the focus.
+  void sizeRuleBeforeOk_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("50 clicked") << "50" << true << "8";
+    QTest::newRow("50 pressed") << "50" << false << "8";
+    QTest::newRow("9 and letters") << "9x" << false << "8";
+    QTest::newRow("8") << "8" << false << "8";
+    QTest::newRow("abc") << "abc" << false << "abc";
+    QTest::newRow("0") << "0" << true << "0";
+    QTest::newRow("negative") << "-3" << false << "-3";
+    QTest::newRow("empty") << "" << false << "";
+  }
+  void sizeRuleBeforeOk() {
+    QFETCH(QString, typed);
+    QFETCH(bool, click);
+    QFETCH(QString, saved);
+    FieldListFixture app;
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->Text1->setText("Size");
+      d->Text2->setFocus();
+      d->Text2->clear();
+      QTest::keyClicks(d->Text2, typed);
+      if (click) QTest::mouseClick(d->Check2, Qt::LeftButton);
+      else d->Check2->press();
+      QVERIFY(!d->isVisible());
+    }));
+    QCOMPARE(catalogue(app), (QList<QStringList>{{"Size", "Textfield", saved, ""}}));
+    QCOMPARE(listRows(list), catalogue(app));
+  }
+
+  // --- OK's checks --------------------------------------------------------------------------
+
+  void refusals_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("noType");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");  // caption, caption selected, type, unchanged
+    const QString forgot = "You forgot to input field caption.";
+    const QString exists = "Field already exists!";
+    QTest::newRow("blanks") << "   " << false << "Input Field Caption" << forgot << "caption";
+    QTest::newRow("empty") << "" << false << "Input Field Caption" << forgot << "caption";
+    QTest::newRow("no type") << "Phone" << true << "Select Field Type"
+                             << "You forgot to select field type." << "type";
+    for (const char* id : {"ID", "Id", "iD", " id "})
+      QTest::addRow("id as '%s'", id) << id << false << "Cannot add id field"
+                                      << "Cannot add this field." << "unchanged";
+    QTest::newRow("existing, other case") << "name" << false << "Field Already Exists" << exists
+                                          << "caption selected";
+    QTest::newRow("existing, with blanks") << " NAME " << false << "Field Already Exists"
+                                           << exists << "caption selected";
+    QTest::newRow("closing bracket") << "A]b" << false << "Invalid Field Caption"
+                                     << "A field caption cannot contain the character \"]\"."
+                                     << "caption selected";
+    QTest::newRow("opening bracket") << "[x" << false << "Invalid Field Caption"
+                                     << "A field caption cannot contain the character \"[\"."
+                                     << "caption selected";
+  }
+  void refusals() {
+    QFETCH(QString, caption);
+    QFETCH(bool, noType);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    FieldListFixture app;
+    app.addFields({text("Name")});
+    Form6* list = app.open();
+    const auto catalogueBefore = catalogue(app);
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->Text1->setText(caption);
+      if (noType) d->cboFieldType->setListIndex(-1);
+      d->Check2->setFocus();  // where a click leaves it
+      auto seen = answerNextMessageBox(QMessageBox::Ok);
+      d->Check2->press();
+      QVERIFY(seen->seen);
+      QCOMPARE(seen->title, title);
+      QCOMPARE(seen->text, message);
+      QCOMPARE(seen->icon, QMessageBox::Warning);
+      QCOMPARE(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+      QVERIFY(d->isVisible());
+      QWidget* expected = focus == "type"        ? static_cast<QWidget*>(d->cboFieldType)
+                          : focus == "unchanged" ? static_cast<QWidget*>(d->Check2)
+                                                 : static_cast<QWidget*>(d->Text1);
+      QCOMPARE(d->focusWidget(), expected);
+      if (focus == "caption selected") QCOMPARE(d->Text1->selectedText(), d->Text1->text());
+    }));
+    QCOMPARE(catalogue(app), catalogueBefore);
+    QCOMPARE(columns(app), (QStringList{"ID", "Name"}));
+    QCOMPARE(listRows(list), catalogueBefore);
+    QCOMPARE(Globals::gFieldsChanged, Globals::vbFalse);
+  }
+
+  // The duplicate test looks at the list as shown, not at the database.
+  void duplicateTestRunsAgainstTheList() {
+    FieldListFixture app;
+    Form6* list = app.open();
+    list->ListView1->addRow({"Shown", "Textfield", "8", ""});
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      QVERIFY(d->fieldExists("SHOWN"));
+      QVERIFY(!d->fieldExists("Show"));
+    }));
+  }
+
+  // --- saving -------------------------------------------------------------------------------
+
+  void addWritesColumnDefinitionAndRow() {
+    FieldListFixture app;
+    app.addFields({text("Name")});
+    app.addRecords({{"Ann"}});
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->Text1->setFocus();
+      QTest::keyClicks(d->Text1, "2024");
+      d->Check2->press();  // the caption box still has the focus: its rule runs first
+      QVERIFY(!d->isVisible());
+      QCOMPARE(d->mConnection.State(), adodb::adStateClosed);
+    }));
+    const QList<QStringList> expected = {{"Name", "Textfield", "8", ""},
+                                         {"_2024", "Textfield", "8", ""}};
+    QCOMPARE(listRows(list), expected);  // appended without a reload
+    QCOMPARE(catalogue(app), expected);
+    QCOMPARE(columns(app), (QStringList{"ID", "Name", "_2024"}));
+    QCOMPARE(app.records().first()[1].toString(), QString("Ann"));
+    QCOMPARE(Globals::gFieldsChanged, Globals::vbTrue);
+    list->listFields();
+    QCOMPARE(listRows(list), expected);  // and in the same place after one
+  }
+
+  void valuesStrings_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<QString>("values");
+    QTest::newRow("check box, nothing picked") << 0 << QStringList{} << -1 << "Yes,No";
+    QTest::newRow("check box, No picked") << 0 << QStringList{} << 1 << "Yes,[No]";
+    QTest::newRow("drop-down, middle picked")
+        << 1 << QStringList{"Red", "Green", "Blue"} << 1 << "Red,[Green],Blue";
+    QTest::newRow("drop-down, nothing picked") << 1 << QStringList{"a", "b"} << -1 << "a,b";
+    QTest::newRow("drop-down, empty") << 1 << QStringList{} << -1 << "";
+    QTest::newRow("drop-down, quote") << 1 << QStringList{"Rock 'n' Roll"} << 0
+                                      << "[Rock 'n' Roll]";
+    QTest::newRow("multi-line text") << 3 << QStringList{} << -1 << "";
+  }
+  void valuesStrings() {
+    QFETCH(int, type);
+    QFETCH(QStringList, added);
+    QFETCH(int, picked);
+    QFETCH(QString, values);
+    FieldListFixture app;
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->Text1->setText("F");
+      d->cboFieldType->setCurrentIndex(type);
+      for (const QString& v : added) addValue(d, v);
+      d->cboFieldValues->setCurrentIndex(picked);
+      QCOMPARE(d->valuesString(), values);
+      d->Check2->press();
+      QVERIFY(!d->isVisible());
+    }));
+    const QStringList row = {"F", kTypes[type], "8", values};
+    QCOMPARE(catalogue(app), QList<QStringList>{row});
+    QCOMPARE(listRows(list), QList<QStringList>{row});
+  }
+
+  void quotesAreStoredAsTyped() {
+    FieldListFixture app;
+    app.addRecords({{}});
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) { fillAndPressOk(d, "O'Brien", 2); }));
+    QCOMPARE(columns(app), (QStringList{"ID", "O'Brien"}));
+    QCOMPARE(catalogue(app), (QList<QStringList>{{"O'Brien", "Textfield", "8", ""}}));
+    // The update finds it by that caption.
+    QVERIFY(withFieldEditor(list->Check5, [&](Form2* d) {
+      d->cboFieldType->setCurrentIndex(Form2::typeDropdown);
+      addValue(d, "it's");
+      d->Check2->press();
+      QVERIFY(!d->isVisible());
+    }));
+    QCOMPARE(catalogue(app), (QList<QStringList>{{"O'Brien", "Dropdown", "8", "it's"}}));
+  }
+
+  // A statement the database refuses: shown without an icon, nothing written, the dialog open.
+  void refusedSaveChangesNothing_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("definition insert refused")
+        << "CREATE TRIGGER refuse BEFORE INSERT ON FieldControl BEGIN SELECT RAISE(ABORT,'no "
+           "more fields'); END"
+        << "Phone" << "no more fields";
+    QTest::newRow("column already in the records")
+        << "ALTER TABLE CustomTable ADD COLUMN Stray TEXT" << "stray" << "duplicate column";
+  }
+  void refusedSaveChangesNothing() {
+    QFETCH(QString, setup);
+    QFETCH(QString, caption);
+    QFETCH(QString, message);
+    FieldListFixture app;
+    app.addFields({text("Name")});
+    ADO_VERIFY(app.connect().Execute(setup));
+    const QStringList columnsBefore = columns(app);
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      auto seen = answerNextMessageBox(QMessageBox::Ok);
+      fillAndPressOk(d, caption, Form2::typeTextfield);
+      QVERIFY(seen->seen);
+      QCOMPARE(seen->title, QString("Pelmora"));
+      QCOMPARE(seen->icon, QMessageBox::NoIcon);
+      QCOMPARE(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+      QVERIFY2(seen->text.contains(message), qPrintable(seen->text));
+      QVERIFY(d->isVisible());
+    }));
+    QCOMPARE(columns(app), columnsBefore);
+    QCOMPARE(catalogue(app), (QList<QStringList>{{"Name", "Textfield", "8", ""}}));
+    QCOMPARE(listRows(list), catalogue(app));
+    QCOMPARE(Globals::gFieldsChanged, Globals::vbFalse);
+  }
+
+  void updateRewritesTheDefinitionOnly_data() {
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<QString>("values");
+    QTest::newRow("nothing picked keeps it") << -1 << "[Yes],No";
+    QTest::newRow("bracketed item picked") << 0 << "[[Yes]],No";
+    QTest::newRow("other item picked") << 1 << "[Yes],[No]";
+  }
+  void updateRewritesTheDefinitionOnly() {
+    QFETCH(int, picked);
+    QFETCH(QString, values);
+    FieldListFixture app;
+    app.addFields({text("Name"), {"Ok", "Checkbox", "8", "[Yes],No"}, text("Last")});
+    app.addRecords({{"Ann", "1", "z"}});
+    Form6* list = app.open();
+    list->ListView1->selectRow(1);
+    QVERIFY(withFieldEditor(list->Check5, [&](Form2* d) {
+      d->cboFieldValues->setCurrentIndex(picked);
+      d->Check2->press();
+      QVERIFY(!d->isVisible());
+    }));
+    const QList<QStringList> expected = {{"Name", "Textfield", "8", ""},
+                                         {"Ok", "Checkbox", "8", values},
+                                         {"Last", "Textfield", "8", ""}};
+    QCOMPARE(catalogue(app), expected);
+    QCOMPARE(listRows(list), expected);
+    QCOMPARE(columns(app), (QStringList{"ID", "Name", "Ok", "Last"}));
+    QCOMPARE(app.records().first().mid(1), (QVariantList{"Ann", "1", "z"}));
+    QCOMPARE(Globals::gFieldsChanged, Globals::vbTrue);
+  }
+
+  void updateChangesTypeAndSize() {
+    FieldListFixture app;
+    app.addFields({{"Colour", "Dropdown", "8", "Red,Blue"}});
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check5, [&](Form2* d) {
+      d->cboFieldType->setCurrentIndex(Form2::typeTextfield);
+      d->Text2->setText("5");
+      d->Check2->press();
+    }));
+    QCOMPARE(catalogue(app), (QList<QStringList>{{"Colour", "Textfield", "5", ""}}));
+    QCOMPARE(listRows(list), catalogue(app));
+  }
+
+  void updateWithUnknownTypeAsksForOne() {
+    FieldListFixture app;
+    app.addFields({{"Odd", "Slider", "3", ""}});
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check5, [&](Form2* d) {
+      auto seen = answerNextMessageBox(QMessageBox::Ok);
+      d->Check2->press();
+      QCOMPARE(seen->text, QString("You forgot to select field type."));
+      d->cboFieldType->setCurrentIndex(Form2::typeTextfield);
+      d->Check2->press();
+      QVERIFY(!d->isVisible());
+    }));
+    QCOMPARE(catalogue(app), (QList<QStringList>{{"Odd", "Textfield", "3", ""}}));
+  }
+
+  void updateOfAVanishedFieldIsReported() {
+    FieldListFixture app;
+    app.addFields({text("Gone")});
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check5, [&](Form2* d) {
+      ADO_VERIFY(app.connect().Execute("delete from FieldControl"));
+      auto seen = answerNextMessageBox(QMessageBox::Ok);
+      d->Check2->press();
+      QVERIFY(seen->seen);
+      QVERIFY2(seen->text.contains("\"Gone\""), qPrintable(seen->text));
+      QVERIFY(d->isVisible());
+    }));
+    QCOMPARE(listRows(list), (QList<QStringList>{{"Gone", "Textfield", "8", ""}}));
+    QCOMPARE(Globals::gFieldsChanged, Globals::vbFalse);
+  }
+
+  void leavingWithoutOkSavesNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("Escape") << "escape";
+  }
+  void leavingWithoutOkSavesNothing() {
+    QFETCH(QString, how);
+    FieldListFixture app;
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->Text1->setText("Colour");
+      d->cboFieldType->setCurrentIndex(Form2::typeDropdown);
+      addValue(d, "Red");
+      if (how == "cancel") d->Check3->press();
+      else if (how == "close box") d->close();
+      else QTest::keyClick(d, Qt::Key_Escape);
+      QVERIFY(!d->isVisible());
+      QCOMPARE(d->mConnection.State(), adodb::adStateClosed);
+    }));
+    QCOMPARE(catalogue(app), QList<QStringList>{});
+    QCOMPARE(columns(app), QStringList{"ID"});
+    QCOMPARE(list->ListView1->rowCount(), 0);
+    QCOMPARE(Globals::gFieldsChanged, Globals::vbFalse);
+  }
+
+  void eachOpeningStartsAfresh() {
+    FieldListFixture app;
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->Text1->setText("x");
+      d->cboFieldType->setCurrentIndex(Form2::typeCheckbox);
+      d->Check3->press();
+    }));
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      QCOMPARE(d->Text1->text(), QString());
+      QCOMPARE(d->cboFieldType->currentIndex(), int(Form2::typeTextfield));
+      QCOMPARE(d->cboFieldValues->count(), 0);
+    }));
+  }
+
+  void hover() {
+    FieldListFixture app;
+    app.installHandCursor();
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->cboFieldType->setCurrentIndex(Form2::typeDropdown);  // the frame's buttons enabled
+      for (ui::PushCheck* b : {d->Check1, d->Check2, d->Check3, d->Check4}) {
+        moveOver(b);
+        QCOMPARE(d->pointer()->mousePointer(), 99);
+        moveOver(d->Text1);
+        QCOMPARE(d->pointer()->mousePointer(), 0);
+      }
+      moveOver(d->Check2);
+      moveOver(d->Text2);
+      QCOMPARE(d->pointer()->mousePointer(), 0);
+      moveOver(d->Check2);
+      moveOver(d->Frame1, QPoint(d->Frame1->width() - 4, d->Frame1->height() - 4));
+      QCOMPARE(d->pointer()->mousePointer(), 0);
+      moveOver(d->Check2);
+      moveOver(d->cboFieldType);  // no handler there: the hand stays
+      QCOMPARE(d->pointer()->mousePointer(), 99);
+      moveOver(d, QPoint(d->width() - 2, d->height() - 2));
+      QCOMPARE(d->pointer()->mousePointer(), 0);
+    }));
+  }
+};
+
+QTEST_MAIN(TestDesignerForm2)
+#include "tst_designer_form2.moc"
