@@ -1,0 +1,139 @@
+// The search (a column per field of the editor's page on show, a row per matching record) and
+// the choice of a record, which becomes the record editor's current record.
+
+#include "search/form4.h"
+
+#include "data/statements.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
+#include "search/record_search.h"
+#include "ui/controls.h"
+#include "ui/listview.h"
+#include "ui/look.h"
+#include "ui/vbtext.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace {
+
+// The ID column is there for the choice, not to be read.
+constexpr double kIdColumnWidth = 1;
+constexpr double kFieldColumnWidth = 1440;
+
+// Back to where the records stood before a failed look-up. BOF or EOF can only be the state of
+// an empty recordset, where nothing moved.
+void returnTo(adodb::Recordset& records, long position) {
+  if (position >= 1 && position <= records.RecordCount()) records.setAbsolutePosition(position);
+}
+
+}  // namespace
+
+QStringList Form4::searchFields() const {
+  // With no field at all only the hidden template caption is left, and it names no column.
+  QStringList fields;
+  for (int i = 0; i < editor_->Label1.count(); ++i) {
+    const ui::AutoLabel* caption = editor_->Label1[i];
+    if (caption && !caption->isHidden()) fields << caption->caption();
+  }
+  return fields;
+}
+
+void Form4::search() {
+  const QString text = Text1->text();
+  if (ui::Trim(text).isEmpty()) return;
+  const QStringList fields = searchFields();
+  const QString statement = sql::recordSearch(fields, text);
+  std::unique_ptr<search::RecordSearch> run;
+  std::vector<QStringList> rows;
+  if (!statement.isEmpty()) {
+    // The k-th field of page p is the record's column p x 26 + k; column 0 is the ID.
+    const int page = editor_->SSTab1->tab();
+    std::vector<int> columns{0};
+    for (int k = 1; k <= fields.size(); ++k) columns.push_back(page * Form1::kFieldsPerPage + k);
+    run = std::make_unique<search::RecordSearch>(statement, std::move(columns));
+    rows = run->next();
+  }
+  // Only a search that ran replaces the list, so a failed one leaves the earlier results whole.
+  stopSearch();
+  ++searches_;
+  statement_ = statement;
+  ListView1->clearRows();
+  showColumns(fields);
+  ListView1->addRows(rows);
+  if (run && !run->finished()) {
+    run_ = std::move(run);
+    more_.start();
+  } else {
+    emit searchFinished();
+  }
+}
+
+void Form4::showColumns(const QStringList& fields) {
+  ListView1->clearColumns();
+  ListView1->addColumn(QStringLiteral("ID"), kIdColumnWidth);
+  for (const QString& field : fields) ListView1->addColumn(field, kFieldColumnWidth);
+}
+
+void Form4::readMore() {
+  if (!run_) return;
+  std::vector<QStringList> rows;
+  if (!editor_->guarded([&] { rows = run_->next(); })) {
+    stopSearch();
+    emit searchFinished();
+    return;
+  }
+  ListView1->addRows(rows);
+  if (!run_->finished()) {
+    more_.start();
+    return;
+  }
+  run_.reset();
+  emit searchFinished();
+}
+
+void Form4::stopSearch() {
+  more_.stop();
+  run_.reset();
+}
+
+void Form4::chooseRecord() {
+  if (ListView1->rowCount() == 0) return;
+  const int selected = ListView1->selectedRow();
+  const QString id = ListView1->text(selected >= 0 ? selected : 0);
+  if (!locateInEditor(id)) {
+    QMessageBox::warning(
+        this, ui::applicationTitle(),
+        QStringLiteral("Record %1 is not among the records the record editor has open: it was "
+                       "added or deleted since they were opened.\nPress \"Refresh Fields\" in "
+                       "the record editor to read them again.")
+            .arg(id));
+    return;
+  }
+  ++choices_;
+  stopSearch();
+  editor_->setFieldsData();
+  editor_->mIndex = static_cast<qint32>(editor_->mRSRecords.AbsolutePosition());
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  // The editor's next activation must keep this record on show instead of rebuilding.
+  Globals::gSkipRebuild = Globals::vbTrue;
+  accept();
+}
+
+bool Form4::locateInEditor(const QString& id) {
+  adodb::Recordset& records = editor_->mRSRecords;
+  const long before = records.AbsolutePosition();
+  bool found = false;
+  try {
+    records.MoveFirst();
+    records.Find(sql::recordLocate(id), 0, adodb::adSearchForward);
+    found = !records.IsEOF();
+  } catch (const adodb::Error&) {
+    returnTo(records, before);
+    throw;
+  }
+  if (!found) returnTo(records, before);
+  return found;
+}

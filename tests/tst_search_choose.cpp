@@ -1,0 +1,186 @@
+// Choosing a record in the search window: the record editor shows it and keeps it when it is
+// activated again; leaving without a choice makes the editor rebuild.
+
+#include "search_fixture.h"
+
+#include <QTabBar>
+
+namespace {
+
+QString counter(Form1* f) { return f->lblRecord->text(); }
+
+// kPeople without record 2, so a record's ID and its position in the editor differ.
+void addPeopleWithAGap(AppFixture& app) {
+  addPeople(app);
+  app.connect().Execute("delete from CustomTable where ID = 2");
+}
+
+}  // namespace
+
+class TestSearchChoose : public QObject {
+  Q_OBJECT
+ private slots:
+  void okKeepsTheChosenRecordOnShow() {
+    AppFixture app;
+    addPeopleWithAGap(app);
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    const int builds = f->fullBuilds();
+    const int activations = f->activations();
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Sm");
+      QCOMPARE(rowIds(w), QStringList({"1", "6"}));
+      w->ListView1->selectRow(1);
+      w->Check1->press();
+      QVERIFY(!w->isVisible());
+      QCOMPARE(w->choices(), 1);
+    });
+    QCOMPARE(f->activations(), activations + 1);
+    QCOMPARE(f->fullBuilds(), builds);  // the activation did not rebuild over the choice
+    QCOMPARE(Globals::gSkipRebuild, Globals::vbFalse);
+    QCOMPARE(counter(f), QString("Record 5 of 5"));
+    QCOMPARE(f->mIndex, 5);
+    QCOMPARE(f->Text1[0]->text(), QString("Jones"));
+    QCOMPARE(f->Text1[1]->text(), QString("Smallville"));
+    // The editor walks on from the chosen record.
+    f->Check1[Form1::cmdPrevious]->press();
+    QCOMPARE(counter(f), QString("Record 4 of 5"));
+    QCOMPARE(f->Text1[0]->text(), QString("O'Brien"));
+  }
+
+  void doubleClickChoosesTheRowOnce() {
+    AppFixture app;
+    addPeopleWithAGap(app);
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Sm");
+      ui::ListView* list = w->ListView1;
+      const QRect row = list->visualRect(list->model()->index(1, 1));
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+      QVERIFY(!w->isVisible());
+      QCOMPARE(w->choices(), 1);
+    });
+    QCOMPARE(counter(f), QString("Record 5 of 5"));
+    QCOMPARE(f->Text1[0]->text(), QString("Jones"));
+  }
+
+  void okWithNoRowSelectedChoosesTheFirst() {
+    AppFixture app;
+    addPeopleWithAGap(app);
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    f->Check1[Form1::cmdLast]->press();
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Sm");
+      w->ListView1->selectRow(-1);
+      QCOMPARE(w->ListView1->selectedRow(), -1);
+      w->Check1->press();
+      QCOMPARE(w->choices(), 1);
+    });
+    QCOMPARE(counter(f), QString("Record 1 of 5"));
+    QCOMPARE(f->Text1[0]->text(), QString("Smith"));
+  }
+
+  void okWithAnEmptyListLeavesTheWindowOpen() {
+    AppFixture app;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      w->Check1->press();  // before any search
+      QVERIFY(w->isVisible());
+      searchFor(w, "zzz");
+      w->Check1->press();
+      QVERIFY(w->isVisible());
+      QCOMPARE(w->choices(), 0);
+    });
+  }
+
+  void leavingWithoutAChoiceRebuilds_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("close box") << true;
+  }
+  void leavingWithoutAChoiceRebuilds() {
+    QFETCH(bool, closeBox);
+    AppFixture app;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    f->Check1[Form1::cmdLast]->press();
+    const int builds = f->fullBuilds();
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Sm");
+      if (closeBox) w->close();
+      else w->Check2->press();
+      QVERIFY(!w->isVisible());
+      QCOMPARE(w->choices(), 0);
+    });
+    QCOMPARE(f->fullBuilds(), builds + 1);
+    QCOMPARE(counter(f), QString("Record 1 of 6"));  // the rebuild reopened the records
+  }
+
+  void choiceOnThePageOnShowKeepsThatPage() {
+    AppFixture app;
+    QList<Field> fields;
+    QStringList first, second;
+    for (int i = 1; i <= 30; ++i) {
+      fields << text(QStringLiteral("F%1").arg(i));
+      first << QStringLiteral("a%1").arg(i);
+      second << QStringLiteral("b%1").arg(i);
+    }
+    app.addFields(fields);
+    app.addRecords({first, second});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    f->SSTab1->bar()->setCurrentIndex(1);
+    const int builds = f->fullBuilds();
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "b2");
+      QCOMPARE(rowIds(w), QStringList{"2"});
+      w->Check1->press();
+    });
+    QCOMPARE(f->fullBuilds(), builds);
+    QCOMPARE(f->SSTab1->tab(), 1);
+    QCOMPARE(counter(f), QString("Record 2 of 2"));
+    QCOMPARE(f->Text1[0]->text(), QString("b27"));
+  }
+
+  // The search reads the file afresh; the editor's records were read when it opened them.
+  void aRecordTheEditorDoesNotHaveIsNotChosen() {
+    AppFixture app;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    app.addRecords({{"Smithers", "Springfield"}});
+    f->Check1[Form1::cmdNext]->press();
+    f->Check1[Form1::cmdNext]->press();
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Smithers");
+      QCOMPARE(rowIds(w), QStringList{"7"});
+      auto box = answerNextMessageBox(QMessageBox::Ok);
+      w->Check1->press();
+      QVERIFY(box->seen);
+      QVERIFY2(box->text.contains("7"), qPrintable(box->text));
+      QVERIFY(w->isVisible());
+      QCOMPARE(w->choices(), 0);
+      QCOMPARE(f->mRSRecords.AbsolutePosition(), 3L);  // back where the editor stood
+      QCOMPARE(f->mIndex, 3);
+      QCOMPARE(counter(f), QString("Record 3 of 6"));
+      w->Check2->press();
+    });
+  }
+
+  void okWhileStillReadingChoosesAndStops() {
+    AppFixture app;
+    whileReadingManyRows(app, [&](Form4* w) {
+      w->ListView1->selectRow(2);
+      w->Check1->press();
+      QVERIFY(!w->searching());
+      QVERIFY(!w->isVisible());
+    });
+    QCOMPARE(counter(app.editor()), QStringLiteral("Record 3 of %1").arg(kManyRows));
+    QCOMPARE(app.editor()->Text1[0]->text(), QString("Row 3"));
+  }
+};
+
+QTEST_MAIN(TestSearchChoose)
+#include "tst_search_choose.moc"

@@ -1,0 +1,230 @@
+// The search window finding records: the statement, what matches, which fields are searched and
+// shown, and a search read in steps.
+
+#include "search_fixture.h"
+
+#include <QTabBar>
+
+class TestSearchFind : public QObject {
+  Q_OBJECT
+ private slots:
+  void statementForTheFieldsOnShow_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("Sm") << "Sm"
+                        << "select * from CustomTable where [Name] like 'Sm%' or [City] like 'Sm%' ";
+    // A quote is doubled, so the text cannot end the pattern early.
+    QTest::newRow("O'Brien")
+        << "O'Brien"
+        << "select * from CustomTable where [Name] like 'O''Brien%' or [City] like 'O''Brien%' ";
+  }
+  void statementForTheFieldsOnShow() {
+    QFETCH(QString, text);
+    QFETCH(QString, statement);
+    AppFixture app;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      QCOMPARE(w->searchFields(), QStringList({"Name", "City"}));
+      searchFor(w, text);
+      QCOMPARE(w->statement(), statement);
+    });
+  }
+
+  void findsRecordsWhoseFieldBeginsWithTheText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("prefix, any case, listed once") << "Sm" << QStringList{"1", "2", "6"};
+    QTest::newRow("case of the text") << "sM" << QStringList{"1", "2", "6"};
+    QTest::newRow("leading blank kept") << " Sm" << QStringList{"4"};
+    QTest::newRow("quote") << "O'Brien" << QStringList{"5"};
+    QTest::newRow("_ is one character") << "S_i" << QStringList{"1"};
+    QTest::newRow("% is any run") << "Sm%ville" << QStringList{"6"};
+    QTest::newRow("[ ] is a character list") << "[gj]o" << QStringList{"3", "6"};
+    QTest::newRow("nothing matches") << "zzz" << QStringList{};
+  }
+  void findsRecordsWhoseFieldBeginsWithTheText() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, ids);
+    AppFixture app;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, text);
+      QCOMPARE(headers(w), QStringList({"ID", "Name", "City"}));
+      QCOMPARE(rowIds(w), ids);
+    });
+  }
+
+  void rowsHoldTheValuesAndNullAsEmpty() {
+    AppFixture app;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Sm");
+      QCOMPARE(rowCells(w, 0), QStringList({"1", "Smith", "Smyrna"}));
+      QCOMPARE(rowCells(w, 1), QStringList({"2", "smart", ""}));
+      QCOMPARE(rowCells(w, 2), QStringList({"6", "Jones", "Smallville"}));
+    });
+  }
+
+  void blankTextKeepsTheEarlierResults_data() {
+    QTest::addColumn<QString>("blank");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << "   ";
+  }
+  void blankTextKeepsTheEarlierResults() {
+    QFETCH(QString, blank);
+    AppFixture app;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Sm");
+      const QString statement = w->statement();
+      searchFor(w, blank);
+      QCOMPARE(w->searches(), 1);
+      QCOMPARE(w->statement(), statement);
+      QCOMPARE(headers(w), QStringList({"ID", "Name", "City"}));
+      QCOMPARE(rowIds(w), QStringList({"1", "2", "6"}));
+      QVERIFY(w->isVisible());
+    });
+  }
+
+  // Only the fields of the page on show are searched and shown; page 2 starts at column 27.
+  void searchesThePageOnShow_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("firstHeader");
+    QTest::addColumn<QString>("lastHeader");
+    QTest::newRow("page 1") << 0 << "1" << "F1" << "F26";
+    QTest::newRow("page 2") << 1 << "2" << "F27" << "F52";
+  }
+  void searchesThePageOnShow() {
+    QFETCH(int, page);
+    QFETCH(QString, id);
+    QFETCH(QString, firstHeader);
+    QFETCH(QString, lastHeader);
+    AppFixture app;
+    QList<Field> fields;
+    QStringList onFirstPage, onSecondPage;
+    for (int i = 1; i <= 52; ++i) {
+      fields << text(QStringLiteral("F%1").arg(i));
+      onFirstPage << (i == 1 ? "Match" : QStringLiteral("a%1").arg(i));
+      onSecondPage << (i == 27 ? "Match" : QStringLiteral("b%1").arg(i));
+    }
+    app.addFields(fields);
+    app.addRecords({onFirstPage, onSecondPage});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    f->SSTab1->bar()->setCurrentIndex(page);
+    const QStringList& record = page == 0 ? onFirstPage : onSecondPage;
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Match");
+      QCOMPARE(rowIds(w), QStringList{id});
+      const QStringList h = headers(w);
+      QCOMPARE(h.size(), 27);
+      QCOMPARE(h[1], firstHeader);
+      QCOMPARE(h[26], lastHeader);
+      QCOMPARE(rowCells(w, 0).mid(1), record.mid(page * 26, 26));
+    });
+  }
+
+  // No field defined: only the hidden template caption is left, which names no column.
+  void noFieldFindsNothingAndSaysNothing() {
+    AppFixture app;
+    app.addRecords({{}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      auto box = answerNextMessageBox(QMessageBox::Ok);
+      searchFor(w, "Label1");
+      QVERIFY(!box->seen);
+      QCOMPARE(w->searches(), 1);
+      QCOMPARE(w->statement(), QString());
+      QCOMPARE(headers(w), QStringList{"ID"});
+      QCOMPARE(w->ListView1->rowCount(), 0);
+    });
+  }
+
+  void enterRunsTheSearchOnce_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+  }
+  void enterRunsTheSearchOnce() {
+    QFETCH(int, key);
+    AppFixture app;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      QTest::keyClicks(w->Text1, "Sm");
+      QTest::keyClick(w->Text1, Qt::Key(key));
+      QVERIFY(QTest::qWaitFor([w] { return !w->searching(); }, 5000));
+      QCOMPARE(w->searches(), 1);
+      QCOMPARE(rowIds(w), QStringList({"1", "2", "6"}));
+      QCOMPARE(w->Text1->text(), QString("Sm"));
+      QVERIFY(w->isVisible());  // no button took the key as well
+      QCOMPARE(w->choices(), 0);
+    });
+  }
+
+  void aDatabaseErrorIsShownAndTheWindowStays() {
+    AppFixture app;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Sm");
+      QVERIFY(QFile::rename(app.databasePath(), app.databasePath() + ".away"));
+      auto box = answerNextMessageBox(QMessageBox::Ok);
+      searchFor(w, "Jo");
+      QVERIFY(box->seen);
+      QCOMPARE(box->icon, QMessageBox::Critical);
+      QVERIFY2(box->text.contains(app.databasePath()), qPrintable(box->text));
+      QVERIFY(w->isVisible());
+      QCOMPARE(rowIds(w), QStringList({"1", "2", "6"}));  // the earlier results, whole
+      QVERIFY(w->statement().contains("'Sm%'"));
+      // Back in place, so that the editor's rebuild on return finds its database.
+      QVERIFY(QFile::rename(app.databasePath() + ".away", app.databasePath()));
+    });
+  }
+
+  // --- a search read in steps ------------------------------------------------------------
+
+  void manyMatchesShowAtOnceAndArriveInKeyOrder() {
+    AppFixture app;
+    whileReadingManyRows(app, [&](Form4* w) {
+      QVERIFY(w->ListView1->rowCount() > 0);
+      QVERIFY(w->ListView1->rowCount() < kManyRows);
+      QVERIFY(QTest::qWaitFor([w] { return !w->searching(); }, 20000));
+      QCOMPARE(w->ListView1->rowCount(), kManyRows);
+      for (int r = 0; r < kManyRows; ++r)
+        if (w->ListView1->text(r) != QString::number(r + 1))
+          QFAIL(qPrintable(QStringLiteral("row %1 holds ID %2").arg(r).arg(w->ListView1->text(r))));
+      const QString last = QString::number(kManyRows);
+      QCOMPARE(rowCells(w, kManyRows - 1), QStringList({last, "Row " + last, "x"}));
+    });
+  }
+
+  void aNewSearchReplacesOneStillReading() {
+    AppFixture app;
+    whileReadingManyRows(app, [&](Form4* w) {
+      searchFor(w, "Row 49");  // 49, 490-499 and 4900-4999
+      QTest::qWait(50);
+      QCOMPARE(w->ListView1->rowCount(), 111);
+      for (int r = 0; r < w->ListView1->rowCount(); ++r)
+        QVERIFY(w->ListView1->subItem(r, 1).startsWith("Row 49"));
+    });
+  }
+
+  void closingStopsTheReading() {
+    AppFixture app;
+    whileReadingManyRows(app, [&](Form4* w) {
+      w->close();
+      QVERIFY(!w->searching());
+    });
+    QCOMPARE(Globals::gSkipRebuild, Globals::vbFalse);
+  }
+};
+
+QTEST_MAIN(TestSearchFind)
+#include "tst_search_find.moc"
