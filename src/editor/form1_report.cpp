@@ -1,5 +1,89 @@
-// The spreadsheet report of the records.
+// The spreadsheet report of the records: the fields of the page on show, as the header names
+// them, for every record of the table. The report reads the records on its own, so the record
+// editor's current record, counter and page stay as they were.
 
 #include "editor/form1.h"
 
-void Form1::generateReports() {}
+#include "editor/report_export.h"
+#include "ui/look.h"
+#include "ui/pointer.h"
+
+#include <QLocale>
+#include <QMessageBox>
+
+namespace {
+
+// The busy pointer for the length of a scope, whatever way it is left.
+class BusyPointer {
+ public:
+  explicit BusyPointer(ui::WindowPointer* pointer)
+      : pointer_(pointer), before_(pointer->mousePointer()) {
+    pointer_->setMousePointer(ui::vbHourglass);
+  }
+  ~BusyPointer() { pointer_->setMousePointer(before_); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+ private:
+  ui::WindowPointer* pointer_;
+  int before_;
+};
+
+// The columns of the page on show: its captions in page order, and the record columns they are
+// bound to (the k-th field of page p is column p x 26 + k). A page without fields keeps only the
+// hidden template caption, which names no column.
+report::Columns pageColumns(const Form1& form) {
+  report::Columns columns;
+  const auto& labels = form.Label1;
+  if (labels.count() == 1 && labels[0]->isHidden()) return columns;
+  for (int i : labels.indexes()) columns.captions << labels[i]->caption();
+  columns.firstOrdinal = form.SSTab1->tab() * Form1::kFieldsPerPage + 1;
+  return columns;
+}
+
+QString tooManyRecords(long records) {
+  return QStringLiteral(
+             "The table holds %1 records, but a worksheet holds no more than %2 "
+             "below its header row.\nNo report was made.")
+      .arg(QLocale().toString(qlonglong(records)),
+           QLocale().toString(qlonglong(report::kMaxRecords)));
+}
+
+QString cutCells(int cells) {
+  return QStringLiteral(
+             "%1 held more text than a cell can hold (%2 characters) and %3 cut to "
+             "fit in the report.")
+      .arg(cells == 1 ? QStringLiteral("1 value") : QStringLiteral("%1 values").arg(cells),
+           QLocale().toString(sheet::MaxCellText),
+           cells == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+}
+
+}  // namespace
+
+void Form1::generateReports() {
+  const report::Columns columns = pageColumns(*this);
+  if (columns.captions.isEmpty()) {
+    QMessageBox::information(this, ui::applicationTitle(),
+                             QStringLiteral("There are no fields to report.\nAdd fields with "
+                                            "\"Setup Fields\" first."));
+    return;
+  }
+  report::Outcome outcome;
+  try {
+    BusyPointer busy(pointer());
+    outcome = report::exportRecords(mConnection, columns);
+  } catch (const sheet::Error& e) {
+    // An error of the data store goes on to the command bar, which shows it.
+    if (e.kind() == sheet::Error::OpenFailed)
+      QMessageBox::warning(this, ui::applicationTitle(), e.message());
+    else
+      QMessageBox::critical(this, ui::applicationTitle(), e.message());
+    return;
+  }
+  if (!outcome.shown) {
+    QMessageBox::warning(this, ui::applicationTitle(), tooManyRecords(outcome.records));
+    return;
+  }
+  if (outcome.truncatedCells > 0)
+    QMessageBox::information(this, ui::applicationTitle(), cutCells(outcome.truncatedCells));
+}

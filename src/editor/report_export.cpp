@@ -1,0 +1,119 @@
+// The report is driven the way a spreadsheet program is driven through automation, in the order
+// the program expects: quieten it, add a workbook, trim it to one sheet, fill the sheet, select,
+// show, and give the program back its usual settings.
+
+#include "editor/report_export.h"
+
+#include "data/statements.h"
+
+#include <algorithm>
+
+namespace report {
+
+namespace {
+
+const QString kSheetName = QStringLiteral("Reports");
+
+void openRecords(adodb::Recordset& records, const adodb::Connection& connection) {
+  records.Open(sql::kRecordRead, connection, adodb::adOpenStatic, adodb::adLockReadOnly, -1);
+}
+
+// A field whose column has gone from the table (changed behind the field definitions) is told
+// by name before anything is built.
+void requireColumns(const adodb::Recordset& records, const Columns& columns) {
+  const int firstMissing = std::max(0, records.FieldCount() - columns.firstOrdinal);
+  if (firstMissing >= columns.captions.size()) return;
+  throw adodb::Error(adodb::errors::ItemNotFound,
+                     QStringLiteral("The table CustomTable has no column for the field \"%1\", "
+                                    "so no report was made.")
+                         .arg(columns.captions[firstMissing]));
+}
+
+// No redraw, no questions, no events and no interruption while the sheet is built.
+void quieten(sheet::Application& app) {
+  app.setScreenUpdating(false);
+  app.setDisplayAlerts(false);
+  app.setEnableEvents(false);
+  app.setEnableCancelKey(sheet::xlDisabled);
+  app.setCursor(sheet::xlWait);
+}
+
+// A new workbook comes with as many sheets as the program is set to give it; one is kept.
+void removeSurplusSheets(sheet::Application& app) {
+  const int a = app.Sheets().Count();
+  const int b = app.Sheets().Count();
+  const int surplus = a == 1 ? 0 : b - 1;
+  for (int i = 0; i < surplus; ++i) app.Sheets().Item(2).Delete();
+}
+
+sheet::Worksheet& prepareSheet(sheet::Application& app) {
+  sheet::Worksheet& ws = app.Sheets().Item(app.Sheets().Count());
+  ws.PageSetup().setOrientation(sheet::xlLandscape);
+  ws.setName(kSheetName);
+  return ws;
+}
+
+void writeHeader(sheet::Worksheet& ws, const QStringList& captions) {
+  for (int j = 1; j <= captions.size(); ++j) {
+    const sheet::Range cell = ws.Cells(1, j);
+    cell.setValue(captions[j - 1]);
+    cell.Font().setBold(true);
+  }
+}
+
+// The columns hold texts; a value is written as its text so that nothing is read as a number.
+QVariant cellValue(const QVariant& value) {
+  return value.isNull() ? QVariant() : QVariant(value.toString());
+}
+
+void writeRows(sheet::Worksheet& ws, adodb::Recordset& records, const Columns& columns) {
+  const int n = static_cast<int>(columns.captions.size());
+  for (int r = 2; !records.IsEOF(); ++r) {
+    for (int j = 1; j <= n; ++j) {
+      ws.Cells(r, j).setValue(cellValue(records.Fields(columns.firstOrdinal + j - 1).Value()));
+      ws.Columns(j).AutoFit();
+    }
+    records.MoveNext();
+  }
+}
+
+// Shows the workbook (for this model: writes it and opens it) and restores the settings that
+// quieten() changed, to the program's usual values.
+void finish(sheet::Application& app) {
+  app.Range(QStringLiteral("C5")).Select();
+  app.Sheets().Item(1).Select();
+  app.setVisible(true);
+  app.setCursor(sheet::xlDefault);
+  app.setScreenUpdating(true);
+  app.setDisplayAlerts(true);
+  app.setEnableEvents(true);
+  app.setEnableCancelKey(sheet::xlInterrupt);
+}
+
+}  // namespace
+
+Outcome exportRecords(const adodb::Connection& connection, const Columns& columns) {
+  Outcome outcome;
+  // Read first: a table a worksheet cannot hold is refused before anything is built.
+  adodb::Recordset records;
+  openRecords(records, connection);
+  requireColumns(records, columns);
+  outcome.records = records.RecordCount();
+  if (outcome.records > kMaxRecords) return outcome;
+
+  sheet::Application app;
+  quieten(app);
+  app.Workbooks().Add();
+  removeSurplusSheets(app);
+  sheet::Worksheet& ws = prepareSheet(app);
+  writeHeader(ws, columns.captions);
+  writeRows(ws, records, columns);
+  if (records.State() == adodb::adStateOpen) records.Close();
+  finish(app);
+  outcome.shown = true;
+  outcome.fileName = app.fileName();
+  outcome.truncatedCells = app.truncatedCells();
+  return outcome;
+}
+
+}  // namespace report
