@@ -29,6 +29,14 @@ adodb::Connection openConnection() {
   return connection;
 }
 
+void releaseConnection(adodb::Connection& connection) {
+  try {
+    if (connection.State() != adodb::adStateClosed) connection.Close();
+  } catch (const adodb::Error&) {
+  }
+  connection = adodb::Connection();
+}
+
 bool tableExists(const QString& path, const QString& tableName) {
   if (!appdir::exists(path)) return false;
   adodb::Connection connection;

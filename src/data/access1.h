@@ -23,6 +23,10 @@ QString buildConnectionString(const QString& path = QString());
 // A read-write connection to the default database. Raises adodb::Error when it cannot open.
 adodb::Connection openConnection();
 
+// Closes the connection when it is open and lets it go. A connection that fails to close is let
+// go all the same: a window that goes must not be kept by it.
+void releaseConnection(adodb::Connection& connection);
+
 // True when the database file holds a table of that name (names compared upper-cased; views and
 // system tables don't count). A missing file gives false without opening anything. Every call
 // opens a private connection, so the answer is the file's state at that moment.

@@ -27,6 +27,12 @@ struct FieldDefinition {
   QString caption, type, size, values;
 };
 
+// The items of a values string: its pieces between the commas, as they stand (brackets and blanks
+// kept). The empty string has none.
+inline QStringList splitValues(const QString& values) {
+  return values.isEmpty() ? QStringList() : values.split(u',');
+}
+
 // Creates a new database file with the two tables. Refuses an existing file.
 adodb::Connection createDatabase(const QString& path);
 

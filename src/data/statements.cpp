@@ -20,6 +20,14 @@ QString recordSearch(const QStringList& fields, const QString& text) {
   return statement;
 }
 
+QString searchStep(const QStringList& columns, const QString& search, qint64 low, qint64 high) {
+  QStringList named;
+  for (const QString& c : columns) named << (c == QLatin1String("*") ? c : bracketed(c));
+  return QStringLiteral("select ") + named.join(QStringLiteral(", ")) + QStringLiteral(" from (") +
+         search + QStringLiteral(") where ID > ") + QString::number(low) +
+         QStringLiteral(" and ID <= ") + QString::number(high);
+}
+
 QString columnAdd(const QString& caption) {
   return QStringLiteral("ALTER TABLE `CustomTable` ADD COLUMN ") + bracketed(caption) +
          QStringLiteral(" MEMO");

@@ -20,6 +20,13 @@ QString quoteText(const QString& text);
 // The search text keeps its wildcards; only its quotes are doubled. No fields: empty text.
 QString recordSearch(const QStringList& fields, const QString& text);
 
+// The lowest and the highest record number, read off the ends of the key.
+inline const QString kRecordKeyRange = QStringLiteral(
+    "select (select min(ID) from CustomTable), (select max(ID) from CustomTable)");
+// A search read in steps: the search statement's records with keys in (low, high], only the
+// given columns ("*" for all). The engine reads just that range of keys.
+QString searchStep(const QStringList& columns, const QString& search, qint64 low, qint64 high);
+
 QString columnAdd(const QString& caption);
 QString definitionInsert(const QString& caption, const QString& type, const QString& size,
                          const QString& values);

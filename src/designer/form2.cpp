@@ -77,12 +77,12 @@ void Form2::buildLayout() {
 
   buildValuesFrame();
 
-  Check2 = designer::addButton(this, QStringLiteral("Check2"), QStringLiteral("OK"), 120, 3000,
+  Check2 = ui::newCommandButton(this, QStringLiteral("Check2"), QStringLiteral("OK"), 120, 3000,
                                2250, 375);
-  Check3 = designer::addButton(this, QStringLiteral("Check3"), QStringLiteral("Cancel"), 2430,
+  Check3 = ui::newCommandButton(this, QStringLiteral("Check3"), QStringLiteral("Cancel"), 2430,
                                3000, 2130, 375);
 
-  designer::setTabOrder(
+  ui::chainTabOrder(
       {Text1, cboFieldType, Text2, Check2, Check3, cboFieldValues, Check1, Check4});
 
   // A change of type empties the values; picking the type already selected keeps them.
@@ -113,9 +113,9 @@ void Form2::buildValuesFrame() {
   cboFieldValues = makeList(Frame1, QStringLiteral("cboFieldValues"));
   ui::place(cboFieldValues, 1380, 360, 2925, 345);
 
-  Check1 = designer::addButton(Frame1, QStringLiteral("Check1"), QStringLiteral("Add Values"),
+  Check1 = ui::newCommandButton(Frame1, QStringLiteral("Check1"), QStringLiteral("Add Values"),
                                1380, 720, 1395, 375);
-  Check4 = designer::addButton(Frame1, QStringLiteral("Check4"), QStringLiteral("Clear"), 2880,
+  Check4 = ui::newCommandButton(Frame1, QStringLiteral("Check4"), QStringLiteral("Clear"), 2880,
                                720, 1395, 375);
   enableValues(false, false);
 }
@@ -131,13 +131,13 @@ void Form2::Form_Load() {
   mConnection = Access1::openConnection();
   selectType(typeTextfield);
   Main::centerForm(this);
-  designer::loadHandCursor(pointer_);
+  Main::loadHandCursor(pointer_);
 }
 
 bool Form2::isAddMode() const { return windowTitle() == Form6::kAddCaption; }
 
 void Form2::done(int result) {
-  designer::releaseConnection(mConnection);
+  Access1::releaseConnection(mConnection);
   QDialog::done(result);
 }
 

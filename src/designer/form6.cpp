@@ -1,6 +1,7 @@
 #include "designer/form6.h"
 
 #include "data/access1.h"
+#include "data/schema.h"
 #include "data/statements.h"
 #include "designer/designer_support.h"
 #include "designer/form2.h"
@@ -54,11 +55,11 @@ void Form6::buildLayout() {
   ui::applyLook(this, ui::kFormFontSize);
   ui::setClientSize(this, 6945, 4905);
 
-  Check2 = designer::addButton(this, QStringLiteral("Check2"), QStringLiteral("Create New Field"),
+  Check2 = ui::newCommandButton(this, QStringLiteral("Check2"), QStringLiteral("Create New Field"),
                                120, 120, 2160, 400);
-  Check3 = designer::addButton(this, QStringLiteral("Check3"),
+  Check3 = ui::newCommandButton(this, QStringLiteral("Check3"),
                                QStringLiteral("Delete Selected Field"), 2400, 120, 2160, 400);
-  Check5 = designer::addButton(this, QStringLiteral("Check5"),
+  Check5 = ui::newCommandButton(this, QStringLiteral("Check5"),
                                QStringLiteral("Update Selected Field"), 4680, 120, 2160, 400);
 
   ListView1 = new ui::ListView(this);
@@ -70,10 +71,10 @@ void Form6::buildLayout() {
   ListView1->addColumn(QStringLiteral("Field Size"), 1500);
   ListView1->addColumn(QStringLiteral("Field Values"), 2000);
 
-  Check1 = designer::addButton(this, QStringLiteral("Check1"), QStringLiteral("Close"), 120, 4400,
+  Check1 = ui::newCommandButton(this, QStringLiteral("Check1"), QStringLiteral("Close"), 120, 4400,
                                6720, 400);
 
-  designer::setTabOrder({Check2, Check3, Check5, ListView1, Check1});
+  ui::chainTabOrder({Check2, Check3, Check5, ListView1, Check1});
 
   connect(Check2, &ui::PushCheck::Click, this, [this] { Check2_Click(); });
   connect(Check3, &ui::PushCheck::Click, this, [this] { Check3_Click(); });
@@ -92,7 +93,7 @@ void Form6::Form_Load() {
   mConnection = Access1::openConnection();
   Main::centerForm(this);
   listFields();
-  designer::loadHandCursor(pointer_);
+  Main::loadHandCursor(pointer_);
 }
 
 void Form6::listFields() {
@@ -140,7 +141,7 @@ void Form6::fillFieldEditor(Form2& dialog, int row) const {
   dialog.Text1->setEnabled(false);
   dialog.setTypeText(ListView1->subItem(row, 1));
   dialog.Text2->setText(ListView1->subItem(row, 2));
-  dialog.setValueItems(designer::splitValues(ListView1->subItem(row, 3)));
+  dialog.setValueItems(schema::splitValues(ListView1->subItem(row, 3)));
 }
 
 void Form6::Check5_Click() {
@@ -187,5 +188,5 @@ void Form6::Form_Unload() {
     editor_->repaint();
     designer::yieldTwice();
   }
-  designer::releaseConnection(mConnection);
+  Access1::releaseConnection(mConnection);
 }

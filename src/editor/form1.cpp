@@ -165,14 +165,9 @@ void Form1::registerHover() {
   pointer_->defaultOver(SSTab1->bar());
 }
 
-void Form1::loadHandCursor() {
-  const QString path = appdir::file(QStringLiteral("HAND-M.CUR"));
-  pointer_->setMouseIcon(Main::fileExists(path) ? ui::loadCursorFile(path) : std::nullopt);
-}
-
 void Form1::Form_Load() {
   Main::centerForm(this);
-  loadHandCursor();
+  Main::loadHandCursor(pointer_);
   Main::promoteHomePage();
   setWindowTitle(QStringLiteral("Pelmora"));
   mConnection = Access1::openConnection();
@@ -207,12 +202,11 @@ void Form1::closeEvent(QCloseEvent* event) {
   // Unsaved edits are discarded without a prompt.
   try {
     if (mRSRecords.State() != adodb::adStateClosed) mRSRecords.Close();
-    mRSRecords = adodb::Recordset();
-    if (mConnection.State() != adodb::adStateClosed) mConnection.Close();
   } catch (const adodb::Error&) {
     // Closing what is already broken must not keep the application alive.
   }
-  mConnection = adodb::Connection();
+  mRSRecords = adodb::Recordset();
+  Access1::releaseConnection(mConnection);
   mControls.clear();
   event->accept();
   Main::endApplication();

@@ -109,7 +109,6 @@ class Form1 : public QWidget {
                         double width);
   void addTemplates();
   void registerHover();
-  void loadHandCursor();
 
   // Generator.
   void layoutPage(adodb::Recordset& catalogue, qint16 tab);

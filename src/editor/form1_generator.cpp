@@ -4,6 +4,7 @@
 #include "editor/form1.h"
 
 #include "data/access1.h"
+#include "data/schema.h"
 #include "data/statements.h"
 #include "editor/globals.h"
 #include "ui/twips.h"
@@ -109,7 +110,7 @@ QWidget* Form1::placeValueControl(const QString& type, const QString& values, in
   } else if (kind == DropDown) {
     auto* combo = static_cast<ui::ListCombo*>(control);
     combo->clear();
-    if (!values.isEmpty()) combo->addItems(values.split(u','));
+    combo->addItems(schema::splitValues(values));
     combo->setListIndex(-1);
   }
   ++c;

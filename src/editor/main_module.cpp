@@ -1,6 +1,7 @@
 #include "editor/main_module.h"
 
 #include "data/appdir.h"
+#include "ui/pointer.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -54,6 +55,11 @@ void centerForm(QWidget* form) {
 }
 
 bool fileExists(const QString& path) { return appdir::exists(path); }
+
+void loadHandCursor(ui::WindowPointer* pointer) {
+  const QString path = appdir::file(QStringLiteral("HAND-M.CUR"));
+  pointer->setMouseIcon(fileExists(path) ? ui::loadCursorFile(path) : std::nullopt);
+}
 
 void promoteHomePage() {
   if (draw()() == 7) opener()(kHomePage);

@@ -36,15 +36,6 @@ Form4::Form4(Form1* editor)
 
 Form4::~Form4() = default;
 
-ui::PushCheck* Form4::addButton(const char* name, const QString& caption, double left, double top,
-                                double width) {
-  auto* b = new ui::PushCheck(caption, this);
-  b->setObjectName(QLatin1String(name));
-  ui::makeWhite(b);
-  ui::place(b, left, top, width, kButtonHeight);
-  return b;
-}
-
 void Form4::buildLayout() {
   ui::applyLook(this, ui::kSearchFontSize);
   ui::setClientSize(this, 7815, 4635);
@@ -56,21 +47,18 @@ void Form4::buildLayout() {
   ui::place(Text1, 120, 120, 5835, 400);
   Text1->installEventFilter(this);
 
-  Check3 = addButton("Check3", QStringLiteral("Search"), 6000, 120, 1665);
+  Check3 = ui::newCommandButton(this, QStringLiteral("Check3"), QStringLiteral("Search"), 6000, 120,
+                                1665, kButtonHeight);
 
   ListView1 = new ui::ListView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
-  // Without this the header keeps every column at least a font's width wide, ID included.
-  ListView1->header()->setMinimumSectionSize(1);
   ui::place(ListView1, 120, 600, 7575, 3390);
 
-  Check1 = addButton("Check1", QStringLiteral("OK"), 120, 4080, 3735);
-  Check2 = addButton("Check2", QStringLiteral("Cancel"), 3960, 4080, 3735);
-
-  QWidget::setTabOrder(Text1, Check3);
-  QWidget::setTabOrder(Check3, ListView1);
-  QWidget::setTabOrder(ListView1, Check1);
-  QWidget::setTabOrder(Check1, Check2);
+  Check1 = ui::newCommandButton(this, QStringLiteral("Check1"), QStringLiteral("OK"), 120, 4080,
+                                3735, kButtonHeight);
+  Check2 = ui::newCommandButton(this, QStringLiteral("Check2"), QStringLiteral("Cancel"), 3960,
+                                4080, 3735, kButtonHeight);
+  ui::chainTabOrder({Text1, Check3, ListView1, Check1, Check2});
   Text1->setFocus();
 
   connect(Check3, &ui::PushCheck::Click, this, &Form4::Check3_Click);

@@ -58,8 +58,6 @@ class Form4 : public QDialog {
 
  private:
   void buildLayout();
-  ui::PushCheck* addButton(const char* name, const QString& caption, double left, double top,
-                           double width);
 
   void Check3_Click();
   void Check1_Click();

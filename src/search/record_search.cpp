@@ -1,6 +1,7 @@
 #include "search/record_search.h"
 
 #include "data/access1.h"
+#include "data/statements.h"
 
 #include <QElapsedTimer>
 
@@ -16,21 +17,6 @@ namespace {
 constexpr qint64 kFirstSpan = 2048;
 constexpr qint64 kSmallestSpan = 256;
 constexpr qint64 kStepMs = 40;
-
-// Each aggregate in its own subquery, so the engine reads it off the key's ends.
-const QString kKeyRange = QStringLiteral(
-    "select (select min(ID) from CustomTable), (select max(ID) from CustomTable)");
-
-// The statement's records with keys in (low, high]; the engine reads just that range of keys.
-QString stepStatement(const QString& columns, const QString& statement, qint64 low, qint64 high) {
-  return QStringLiteral("select ") + columns + QStringLiteral(" from (") + statement +
-         QStringLiteral(") where ID > ") + QString::number(low) + QStringLiteral(" and ID <= ") +
-         QString::number(high);
-}
-
-QString quotedName(const QString& name) {
-  return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
 
 QString cellText(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
@@ -54,7 +40,7 @@ RecordSearch::~RecordSearch() {
 
 void RecordSearch::readKeyRange() {
   adodb::Recordset range;
-  range.Open(kKeyRange, connection_, adodb::adOpenStatic, adodb::adLockReadOnly);
+  range.Open(sql::kRecordKeyRange, connection_, adodb::adOpenStatic, adodb::adLockReadOnly);
   const QVariant low = range.Fields(0).Value();
   const QVariant high = range.Fields(1).Value();
   range.Close();
@@ -69,7 +55,7 @@ std::vector<QStringList> RecordSearch::next() {
   timer.start();
   const qint64 high = end_ - done_ <= span_ ? end_ : done_ + span_;
   adodb::Recordset rs;
-  rs.Open(stepStatement(projection_, statement_, done_, high), connection_, adodb::adOpenStatic,
+  rs.Open(sql::searchStep(projection_, statement_, done_, high), connection_, adodb::adOpenStatic,
           adodb::adLockReadOnly);
   std::vector<QStringList> rows;
   rows.reserve(size_t(rs.RecordCount()));
@@ -79,7 +65,7 @@ std::vector<QStringList> RecordSearch::next() {
     for (int column : columns_) cells << cellText(rs.Fields(column).Value());
     rows.push_back(std::move(cells));
   }
-  if (projection_ == QLatin1String("*")) nameColumns(rs);
+  if (projection_ == QStringList{QStringLiteral("*")}) nameColumns(rs);
   rs.Close();
   done_ = high;
   if (done_ >= end_) {
@@ -93,9 +79,8 @@ std::vector<QStringList> RecordSearch::next() {
 // The first step reads every column of the statement, which tells the names of those shown;
 // later steps read those alone, as the columns 0, 1, 2...
 void RecordSearch::nameColumns(adodb::Recordset& firstStep) {
-  QStringList names;
-  for (int column : columns_) names << quotedName(firstStep.FieldName(column));
-  projection_ = names.join(QStringLiteral(", "));
+  projection_.clear();
+  for (int column : columns_) projection_ << firstStep.FieldName(column);
   for (size_t i = 0; i < columns_.size(); ++i) columns_[i] = int(i);
 }
 

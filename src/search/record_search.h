@@ -43,7 +43,7 @@ class RecordSearch {
   adodb::Connection connection_;
   QString statement_;
   std::vector<int> columns_;         // ordinals of the shown texts in what a step reads
-  QString projection_ = QStringLiteral("*");  // the columns a step reads
+  QStringList projection_{QStringLiteral("*")};  // the columns a step reads
   qint64 done_ = 0;  // every key up to this one has been read
   qint64 end_ = 0;   // the highest key when the search began
   qint64 span_;

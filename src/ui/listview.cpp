@@ -59,7 +59,6 @@ void ListModel::appendRows(const std::vector<QStringList>& rows) {
   if (rows.empty()) return;
   const int first = static_cast<int>(rows_.size());
   beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
-  rows_.reserve(rows_.size() + rows.size());
   for (const QStringList& cells : rows) rows_.push_back(pack(cells));
   endInsertRows();
 }
@@ -91,6 +90,8 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), model_(new ListModel(th
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   header()->setStretchLastSection(false);
+  // A column may be all but hidden (one twip): the header must not keep it a font's width wide.
+  header()->setMinimumSectionSize(1);
   header()->setSectionsMovable(false);
 }
 

@@ -39,4 +39,8 @@ void applyLook(QWidget* window, double fontPointSize) {
 
 QString applicationTitle() { return QStringLiteral("Pelmora"); }
 
+void chainTabOrder(const QList<QWidget*>& chain) {
+  for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 }  // namespace ui

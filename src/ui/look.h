@@ -2,6 +2,7 @@
 // icon. Controls carry no font of their own, so they all take the window's.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -17,5 +18,8 @@ void makeWhite(QWidget* w);
 void makeSystemWindowColour(QWidget* w);
 
 QString applicationTitle();
+
+// Tab walks the widgets in the order given.
+void chainTabOrder(const QList<QWidget*>& chain);
 
 }  // namespace ui

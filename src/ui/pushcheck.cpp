@@ -1,5 +1,8 @@
 #include "ui/pushcheck.h"
 
+#include "ui/look.h"
+#include "ui/twips.h"
+
 namespace ui {
 
 PushCheck::PushCheck(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
@@ -21,6 +24,15 @@ void PushCheck::handleClick() {
 void PushCheck::press() {
   setValue(1);
   handleClick();
+}
+
+PushCheck* newCommandButton(QWidget* parent, const QString& name, const QString& caption,
+                            double left, double top, double width, double height) {
+  auto* b = new PushCheck(caption, parent);
+  b->setObjectName(name);
+  makeWhite(b);
+  place(b, left, top, width, height);
+  return b;
 }
 
 }  // namespace ui

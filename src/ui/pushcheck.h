@@ -37,4 +37,8 @@ class PushCheck : public QPushButton {
   int index_ = 0;
 };
 
+// A white command button with its control name and caption, placed in twips.
+PushCheck* newCommandButton(QWidget* parent, const QString& name, const QString& caption,
+                            double left, double top, double width, double height);
+
 }  // namespace ui
