@@ -226,6 +226,11 @@ class TestForm1Generator : public QObject {
     // Buttons that need the records do nothing rather than fail.
     f->Check1[Form1::cmdNext]->press();
     f->Check1[Form1::cmdDeleteRecord]->press();
+    auto refused = answerNextMessageBox(QMessageBox::Ok);
+    f->Check1[Form1::cmdCreateRecord]->press();
+    QVERIFY(refused->seen);
+    QVERIFY(f->Check1[Form1::cmdFirst]->isEnabled());  // still browsing
+    QCOMPARE(f->mEditMode, qint16(0));
     // The table comes back; Refresh Fields tries again.
     app.connect().Execute(schema::kCreateCustomTable);
     app.connect().Execute(sql::columnAdd("Name"));
