@@ -3,8 +3,10 @@
 #pragma once
 
 #include "data/access1.h"
+#include "data/appdir.h"
 #include "data/schema.h"
 #include "data/statements.h"
+#include "editor/main_module.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -84,6 +86,12 @@ inline QString ensureDatabase(const QString& folder, long records, int fields) {
     t.commit();
   });
   return path;
+}
+
+// Points the application at the bench's folder, and keeps the home page shut.
+inline void useFolder(const QString& folder) {
+  appdir::setPath(folder);
+  Main::setHomePageOpener([](const QUrl&) {});
 }
 
 }  // namespace bench

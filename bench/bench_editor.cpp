@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
   const long records = argc > 2 ? std::atol(argv[2]) : 1000000;
   bench::ensureDatabase(folder, records, 52);
-  appdir::setPath(folder);
-  Main::setHomePageOpener([](const QUrl&) {});
+  bench::useFolder(folder);
 
   Form1 form;
   bench::timed("load, show, first build, first record on show", [&] {

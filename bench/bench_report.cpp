@@ -25,8 +25,7 @@ constexpr int kFields = 26;
 
 int exportOnce(long records, const QString& folder) {
   bench::ensureDatabase(folder, records, kFields);
-  appdir::setPath(folder);
-  Main::setHomePageOpener([](const QUrl&) {});
+  bench::useFolder(folder);
   QTemporaryDir out;
   sheet::setOutputDirectory(out.path());
   QString opened;

@@ -1,17 +1,8 @@
 #include "designer/designer_support.h"
 
-#include "ui/look.h"
-
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QMessageBox>
-#include <QWidget>
 
 namespace designer {
-
-void showError(QWidget* parent, const QString& description) {
-  QMessageBox::critical(parent, ui::applicationTitle(), description);
-}
 
 QString joinValues(const QComboBox* list) {
   QString values;
@@ -21,11 +12,6 @@ QString joinValues(const QComboBox* list) {
   }
   if (!values.isEmpty()) values.chop(1);
   return values;
-}
-
-void yieldTwice() {
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
 }
 
 }  // namespace designer

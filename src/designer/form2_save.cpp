@@ -7,6 +7,7 @@
 #include "designer/designer_support.h"
 #include "designer/form6.h"
 #include "editor/globals.h"
+#include "ui/events.h"
 #include "ui/look.h"
 #include "ui/vbtext.h"
 
@@ -65,7 +66,7 @@ void Form2::saveNewField(const QString& caption) {
   const QString type = cboFieldType->currentText(), size = Text2->text(), values = valuesString();
   // The column and its definition go in together or not at all.
   schema::addField(mConnection, {caption, type, size, values});
-  designer::yieldTwice();
+  ui::DoEvents(2);
   fieldList_->ListView1->addRow({caption, type, size, values});
 }
 

@@ -8,6 +8,7 @@
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "editor/main_module.h"
+#include "ui/events.h"
 #include "ui/look.h"
 #include "ui/pointer.h"
 #include "ui/twips.h"
@@ -103,7 +104,7 @@ void Form6::listFields() {
     rows = readCatalogue(mConnection);
   } catch (const adodb::Error& e) {
     // An empty list offers nothing to change or delete, so nothing is done on stale rows.
-    designer::showError(this, e.Description());
+    ui::showError(this, e.Description());
     return;
   }
   ListView1->addRows(rows);
@@ -114,7 +115,7 @@ void Form6::showFieldEditor(const QString& caption, const std::function<void(For
   try {
     dialog.Form_Load();
   } catch (const adodb::Error& e) {
-    designer::showError(this, e.Description());
+    ui::showError(this, e.Description());
     return;
   }
   if (fill) fill(dialog);
@@ -167,7 +168,7 @@ void Form6::Check3_Click() {
   try {
     deleteField(ListView1->text(row));
   } catch (const adodb::Error& e) {
-    designer::showError(this, e.Description());
+    ui::showError(this, e.Description());
     return;
   }
   listFields();
@@ -186,7 +187,7 @@ void Form6::Form_Unload() {
     // The flag stays set: the editor's next build reopens the records over the new columns.
     editor_->clearFields();
     editor_->repaint();
-    designer::yieldTwice();
+    ui::DoEvents(2);
   }
   Access1::releaseConnection(mConnection);
 }

@@ -4,6 +4,7 @@
 #include "data/appdir.h"
 #include "editor/globals.h"
 #include "editor/main_module.h"
+#include "ui/events.h"
 #include "ui/look.h"
 #include "ui/pointer.h"
 #include "ui/twips.h"
@@ -11,7 +12,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QMessageBox>
 #include <QTabBar>
 #include <QTimer>
 
@@ -197,8 +197,7 @@ void Form1::closeEvent(QCloseEvent* event) {
     return;
   }
   unloaded_ = true;
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
+  ui::DoEvents(2);
   // Unsaved edits are discarded without a prompt.
   try {
     if (mRSRecords.State() != adodb::adStateClosed) mRSRecords.Close();
@@ -217,9 +216,9 @@ bool Form1::guarded(const std::function<void()>& handler) {
     handler();
     return true;
   } catch (const adodb::Error& e) {
-    QMessageBox::critical(this, ui::applicationTitle(), e.Description());
+    ui::showError(this, e.Description());
   } catch (const std::exception& e) {
-    QMessageBox::critical(this, ui::applicationTitle(), QString::fromLocal8Bit(e.what()));
+    ui::showError(this, QString::fromLocal8Bit(e.what()));
   }
   return false;
 }

@@ -7,6 +7,8 @@
 #include "data/schema.h"
 #include "data/statements.h"
 #include "editor/globals.h"
+#include "ui/events.h"
+#include "ui/look.h"
 #include "ui/twips.h"
 #include "ui/vbtext.h"
 
@@ -50,8 +52,6 @@ double widthFactor(const QString& length) {
   const double w = ui::Val(length);
   return w > 0 ? w : 1;
 }
-
-void yieldOnce() { QCoreApplication::processEvents(); }
 
 void pause(int ms) {
   QEventLoop loop;
@@ -99,7 +99,7 @@ QWidget* Form1::placeValueControl(const QString& type, const QString& values, in
     default:
       break;
   }
-  if (c > 0) yieldOnce();
+  if (c > 0) ui::DoEvents();
   ui::setTop(control, top);
   ui::setLeft(control, left);
   control->show();
@@ -136,7 +136,7 @@ void Form1::layoutPage(adodb::Recordset& catalogue, qint16 tab) {
       controlLeft = kColumn2ControlLeft;
     }
     ui::AutoLabel* caption = k > 0 ? Label1.load(k) : Label1[0];
-    if (k > 0) yieldOnce();
+    if (k > 0) ui::DoEvents();
     ui::setLeft(caption, captionLeft);
     ui::setTop(caption, captionTop);
     caption->show();
@@ -191,11 +191,11 @@ bool Form1::waitForRecordTable() {
   QElapsedTimer waited;
   waited.start();
   while (!Access1::tableExists(database, QStringLiteral("CustomTable"))) {
-    yieldOnce();
-    yieldOnce();
+    ui::DoEvents();
+    ui::DoEvents();
     if (unloaded_) return false;
     if (waited.elapsed() >= kRecordTableWaitMs) {
-      QMessageBox::warning(this, QStringLiteral("Pelmora"),
+      QMessageBox::warning(this, ui::applicationTitle(),
                            QStringLiteral("The database %1 has no table CustomTable, so no "
                                           "records can be shown.\nPress \"Refresh Fields\" to "
                                           "try again.")
@@ -228,7 +228,7 @@ void Form1::generateControls(qint16 tab) {
   auto finish = [this] {
     mBuilding = Globals::vbFalse;
     Label2->hide();
-    yieldOnce();
+    ui::DoEvents();
     mTabSwitch = Globals::vbFalse;
     Globals::gFieldsChanged = Globals::vbFalse;
     Label2->hide();
@@ -247,7 +247,7 @@ void Form1::generateControls(qint16 tab) {
     } catch (const adodb::Error& e) {
       if (e.Number() != adodb::errors::NoTable) throw;
       // Without a catalogue the page stays empty; the records are still opened.
-      QMessageBox::warning(this, QStringLiteral("Pelmora"),
+      QMessageBox::warning(this, ui::applicationTitle(),
                            QStringLiteral("The database %1 has no table FieldControl, so no "
                                           "fields can be shown.")
                                .arg(Access1::defaultDatabasePath()));
@@ -266,8 +266,7 @@ void Form1::generateControls(qint16 tab) {
   } catch (const adodb::Error& e) {
     finish();
     if (unloaded_) return;
-    QMessageBox::critical(this, QStringLiteral("Pelmora"),
-                          QStringLiteral("The fields could not be built:\n") + e.Description());
+    ui::showError(this, QStringLiteral("The fields could not be built:\n") + e.Description());
     return;
   }
   finish();

@@ -7,6 +7,7 @@
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "search/record_search.h"
+#include "ui/events.h"
 #include "ui/controls.h"
 #include "ui/listview.h"
 #include "ui/look.h"
@@ -115,8 +116,7 @@ void Form4::chooseRecord() {
   stopSearch();
   editor_->setFieldsData();
   editor_->mIndex = static_cast<qint32>(editor_->mRSRecords.AbsolutePosition());
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
+  ui::DoEvents(2);
   // The editor's next activation must keep this record on show instead of rebuilding.
   Globals::gSkipRebuild = Globals::vbTrue;
   accept();

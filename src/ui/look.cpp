@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QMessageBox>
 #include <QPalette>
 #include <QWidget>
 
@@ -38,6 +39,10 @@ void applyLook(QWidget* window, double fontPointSize) {
 }
 
 QString applicationTitle() { return QStringLiteral("Pelmora"); }
+
+void showError(QWidget* parent, const QString& description) {
+  QMessageBox::critical(parent, applicationTitle(), description);
+}
 
 void chainTabOrder(const QList<QWidget*>& chain) {
   for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);

@@ -19,6 +19,9 @@ void makeSystemWindowColour(QWidget* w);
 
 QString applicationTitle();
 
+// An error told to the user in a message box with the application's title; the window goes on.
+void showError(QWidget* parent, const QString& description);
+
 // Tab walks the widgets in the order given.
 void chainTabOrder(const QList<QWidget*>& chain);
 
