@@ -233,6 +233,29 @@ class TestReportExport : public QObject {
     QCOMPARE(f->pointer()->mousePointer(), int(ui::vbDefault));
   }
 
+  // TMPDIR naming a folder that is gone: the report goes where the user finds it, and says where.
+  void missingTemporaryFolderWritesHomeAndSays() {
+    AppFixture app;
+    app.addFields({text("Name")});
+    app.addRecords({{"Ann"}});
+    Form1* f = open(app);
+    QVERIFY(f);
+    const QByteArray tmp = qgetenv("TMPDIR"), home = qgetenv("HOME");
+    qputenv("TMPDIR", QFile::encodeName(out_->filePath("gone")));
+    qputenv("HOME", QFile::encodeName(out_->path()));
+    sheet::setOutputDirectory(QString());
+    const QList<MessageBoxes::Seen> seen = report(f);
+    qputenv("TMPDIR", tmp);
+    qputenv("HOME", home);
+    QCOMPARE(opened_.size(), 1);
+    QCOMPARE(QFileInfo(opened_.first()).absolutePath(), QDir(out_->path()).absolutePath());
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(seen[0].text.contains(QDir::toNativeSeparators(out_->filePath("gone"))) &&
+                 seen[0].text.contains(QDir::toNativeSeparators(opened_.first())),
+             qPrintable(seen[0].text));
+    QCOMPARE(XlsxReader(opened_.first()).cellText(kSheet, "A2"), QStringLiteral("Ann"));
+  }
+
   void cutTextIsReported() {
     AppFixture app;
     app.addFields({text("Name"), text("Notes")});

@@ -222,3 +222,12 @@ bool Form1::guarded(const std::function<void()>& handler) {
   }
   return false;
 }
+
+bool Form1::guardedQuietly(const std::function<void()>& handler) {
+  try {
+    handler();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}

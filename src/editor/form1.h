@@ -7,6 +7,7 @@
 // fixed layout and the window's life: load, activation, shutdown.
 #pragma once
 
+#include "data/schema.h"
 #include "platform/adodb/adodb.h"
 #include "ui/controlarray.h"
 #include "ui/controls.h"
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QDialog;
 class QFrame;
@@ -59,6 +61,9 @@ class Form1 : public QWidget {
   adodb::Recordset mRSRecords;
   qint32 mIndex = 0;
   QList<QWidget*> mControls;  // value controls of the page on show, in field order
+  // The record column of each field on the page on show (its caption is Label1[k]), -1 for a
+  // field whose column is missing from the table.
+  QList<int> mPageColumns;
   qint16 mBuilding = 0;
   qint16 mEditMode = 0;
   qint16 mTabSwitch = 0;
@@ -98,6 +103,8 @@ class Form1 : public QWidget {
 
   // Runs a handler; an error of the data store is shown in a message box and the window goes on.
   bool guarded(const std::function<void()>& handler);
+  // Runs a handler whose failure needs no word of its own (a first error has been told).
+  static bool guardedQuietly(const std::function<void()>& handler);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -111,15 +118,23 @@ class Form1 : public QWidget {
   void registerHover();
 
   // Generator.
-  void layoutPage(adodb::Recordset& catalogue, qint16 tab);
-  void buildTabStrip(adodb::Recordset& catalogue);
-  void openRecords();
+  enum class BuildOutcome { Built, NothingChanged, Failed };
+  BuildOutcome fullBuild(qint16 tab);
+  std::vector<schema::FieldDefinition> readFields();
+  std::vector<schema::FieldDefinition> readFieldsOrWarn();
+  void hideTemplates();
+  void layoutPage(const std::vector<schema::FieldDefinition>& fields, qint16 tab);
+  void buildTabStrip(size_t fields);
+  void openRecords(const std::vector<schema::FieldDefinition>& fields, qint16 page);
+  QStringList recordColumnNames() const;
+  void bindColumns(const std::vector<schema::FieldDefinition>& fields, qint16 page);
+  void tellBrokenFields(const QStringList& broken);
+  static double controlWidth(const QString& length, double left);
   bool waitForRecordTable();
   QWidget* placeValueControl(const QString& type, const QString& values, int counts[4],
                              double left, double top, double width);
   void setTabOrder();
   void removeLoadedElements();
-  void openCatalogue(adodb::Recordset& catalogue);
 
   // Binding.
   void enableFields(bool enabled);
@@ -131,6 +146,7 @@ class Form1 : public QWidget {
   // Command bar.
   void Check1_Click(int index);
   void switchBar(bool editing);
+  void moveAndShow(const std::function<void()>& move, const std::function<qint32()>& index);
   void firstRecord();
   void previousRecord();
   void nextRecord();
@@ -148,6 +164,7 @@ class Form1 : public QWidget {
 
   // Paging.
   void SSTab1_Click(int previousTab);
+  void changePageBrowsing(int previousTab);
 
   // Report.
   void generateReports();

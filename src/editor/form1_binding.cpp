@@ -10,6 +10,8 @@ namespace {
 
 // The column a value control is bound to on the given page: its field's place on the page.
 int pageColumn(const QWidget* control, int page, int fallbackPlace) {
+  const QVariant column = control->property("column");
+  if (column.isValid()) return column.toInt();
   const QVariant place = control->property("pagePlace");
   return page * Form1::kFieldsPerPage + (place.isValid() ? place.toInt() : fallbackPlace);
 }
@@ -28,7 +30,9 @@ void Form1::setFieldsData() {
   const int page = SSTab1->tab();
   for (int k = 1; k <= mControls.size(); ++k) {
     QWidget* control = mControls[k - 1];
-    const QString s = nullToText(mRSRecords.Fields(pageColumn(control, page, k)).Value());
+    const int c = pageColumn(control, page, k);
+    if (c < 0) continue;  // a field without a column has nothing to show
+    const QString s = nullToText(mRSRecords.Fields(c).Value());
     switch (editor::kindOf(control)) {
       case editor::ValueKind::Check:
         static_cast<ui::ValueCheckBox*>(control)->setValue(ui::Val(s) == 1 ? 1 : 0);
@@ -49,7 +53,9 @@ void Form1::setFieldsData() {
 void Form1::storeFieldsData(qint16 page) {
   for (int k = 1; k <= mControls.size(); ++k) {
     QWidget* control = mControls[k - 1];
-    adodb::Field column = mRSRecords.Fields(pageColumn(control, page, k));
+    const int c = pageColumn(control, page, k);
+    if (c < 0) continue;  // nor anywhere to store to
+    adodb::Field column = mRSRecords.Fields(c);
     if (editor::kindOf(control) == editor::ValueKind::Check)
       column.setValue(static_cast<ui::ValueCheckBox*>(control)->value() == 1 ? QStringLiteral("1")
                                                                               : QStringLiteral("0"));
@@ -65,10 +71,12 @@ void Form1::clearFields() {
 }
 
 void Form1::enableFields(bool enabled) {
-  for (QWidget* w : Text1.elements()) w->setEnabled(enabled);
-  for (QWidget* w : Text2.elements()) w->setEnabled(enabled);
-  for (QWidget* w : Check2.elements()) w->setEnabled(enabled);
-  for (QWidget* w : Combo1.elements()) w->setEnabled(enabled);
+  // A field without a column stays read-only: nothing typed there could be saved.
+  auto enable = [enabled](QWidget* w) { w->setEnabled(enabled && w->property("column").toInt() >= 0); };
+  for (QWidget* w : Text1.elements()) enable(w);
+  for (QWidget* w : Text2.elements()) enable(w);
+  for (QWidget* w : Check2.elements()) enable(w);
+  for (QWidget* w : Combo1.elements()) enable(w);
 }
 
 void Form1::showNoRecord() { lblRecord->setCaption(QStringLiteral("Record 0 of 0")); }

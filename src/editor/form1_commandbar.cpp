@@ -38,35 +38,50 @@ void Form1::switchBar(bool editing) {
 }
 
 namespace {
+const QString kTypedIsKept = QStringLiteral(
+    "What you typed is kept: press Save Record to try again, or Escape to stop editing.");
+
 bool hasRecords(const adodb::Recordset& rs) { return rs.State() == adodb::adStateOpen; }
 }  // namespace
 
+// A move and the show of the record it reaches are one step: when either fails, the records go
+// back to the record on show, so the counter, the values and the current record stay one record.
+// mIndex changes only once both have succeeded.
+void Form1::moveAndShow(const std::function<void()>& move, const std::function<qint32()>& index) {
+  const long before = mRSRecords.AbsolutePosition();
+  move();
+  try {
+    setFieldsData();
+  } catch (...) {
+    try {
+      if (before >= 1 && before <= mRSRecords.RecordCount()) mRSRecords.setAbsolutePosition(before);
+    } catch (const adodb::Error&) {
+      // The first error is the one to tell.
+    }
+    throw;
+  }
+  mIndex = index();
+}
+
 void Form1::firstRecord() {
   if (!hasRecords(mRSRecords) || mRSRecords.IsBOF()) return;
-  mRSRecords.MoveFirst();
-  setFieldsData();
-  mIndex = 1;
+  moveAndShow([this] { mRSRecords.MoveFirst(); }, [] { return 1; });
 }
 
 void Form1::previousRecord() {
   if (!hasRecords(mRSRecords) || mRSRecords.IsBOF() || mIndex < 2) return;
-  mRSRecords.MovePrevious();
-  setFieldsData();
-  mIndex = mIndex - 1;
+  moveAndShow([this] { mRSRecords.MovePrevious(); }, [this] { return mIndex - 1; });
 }
 
 void Form1::nextRecord() {
   if (!hasRecords(mRSRecords) || mRSRecords.IsEOF() || mIndex >= mRSRecords.RecordCount()) return;
-  mRSRecords.MoveNext();
-  setFieldsData();
-  mIndex = mIndex + 1;
+  moveAndShow([this] { mRSRecords.MoveNext(); }, [this] { return mIndex + 1; });
 }
 
 void Form1::lastRecord() {
   if (!hasRecords(mRSRecords) || mRSRecords.IsEOF()) return;
-  mRSRecords.MoveLast();
-  setFieldsData();
-  mIndex = mRSRecords.RecordCount();
+  moveAndShow([this] { mRSRecords.MoveLast(); },
+              [this] { return static_cast<qint32>(mRSRecords.RecordCount()); });
 }
 
 void Form1::focusFirstControl() {
@@ -103,14 +118,25 @@ void Form1::saveRecord() {
   if (mRSRecords.State() == adodb::adStateOpen && mRSRecords.EditMode() == adodb::adEditNone &&
       (mRSRecords.IsEOF() || mRSRecords.IsBOF()))
     mRSRecords.AddNew();
-  storeFieldsData(static_cast<qint16>(SSTab1->tab()));
-  mRSRecords.Update();
+  try {
+    storeFieldsData(static_cast<qint16>(SSTab1->tab()));
+    mRSRecords.Update();
+  } catch (const adodb::Error& e) {
+    // Still editing, with what was typed in place.
+    throw adodb::Error(e.Number(), e.Description() + QStringLiteral("\n\n") + kTypedIsKept);
+  }
   mEditMode = Globals::vbFalse;
   switchBar(false);
   enableFields(false);
-  mRSRecords.MoveLast();
-  setFieldsData();
-  mIndex = mRSRecords.RecordCount();
+  try {
+    moveAndShow([this] { mRSRecords.MoveLast(); },
+                [this] { return static_cast<qint32>(mRSRecords.RecordCount()); });
+  } catch (const adodb::Error& e) {
+    // The record is saved; show it, whatever it was, rather than a counter of another one.
+    guardedQuietly([this] { setFieldsData(); });
+    throw adodb::Error(e.Number(), QStringLiteral("The record was saved, but the last record "
+                                                  "could not be shown:\n") + e.Description());
+  }
 }
 
 QString Form1::deleteQuestion() {

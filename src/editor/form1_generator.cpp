@@ -4,6 +4,7 @@
 #include "editor/form1.h"
 
 #include "data/access1.h"
+#include "data/catalogue.h"
 #include "data/schema.h"
 #include "data/statements.h"
 #include "editor/globals.h"
@@ -13,6 +14,7 @@
 #include "ui/vbtext.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
@@ -53,21 +55,28 @@ double widthFactor(const QString& length) {
   return w > 0 ? w : 1;
 }
 
+// The frame's width, and the narrowest control still worth drawing.
+constexpr double kFrameWidth = 10455;
+constexpr double kNarrowest = 200;
+
+}  // namespace
+
+// A size from the file may be anything (1e308, 2147483648): the control stays within the frame.
+double Form1::controlWidth(const QString& length, double left) {
+  return std::clamp(kWidthUnit * widthFactor(length), kNarrowest, std::max(kNarrowest, kFrameWidth - left));
+}
+
+namespace {
+
 void pause(int ms) {
   QEventLoop loop;
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
   loop.exec();
 }
 
-QString fieldText(adodb::Recordset& rs, int ordinal) {
-  return rs.Fields(ordinal).Value().toString();
-}
-
 }  // namespace
 
-void Form1::openCatalogue(adodb::Recordset& catalogue) {
-  catalogue.Open(sql::kCatalogueRead, mConnection, adodb::adOpenStatic, adodb::adLockReadOnly);
-}
+std::vector<schema::FieldDefinition> Form1::readFields() { return catalogue::read(mConnection); }
 
 void Form1::removeLoadedElements() {
   Label1.unloadAllButFirst();
@@ -117,18 +126,14 @@ QWidget* Form1::placeValueControl(const QString& type, const QString& values, in
   return control;
 }
 
-void Form1::layoutPage(adodb::Recordset& catalogue, qint16 tab) {
-  if (!(catalogue.IsBOF() && catalogue.IsEOF())) {
-    catalogue.MoveFirst();
-    for (int skip = tab * kFieldsPerPage; skip > 0 && !catalogue.IsEOF(); --skip)
-      catalogue.MoveNext();
-  }
+void Form1::layoutPage(const std::vector<schema::FieldDefinition>& fields, qint16 tab) {
   double controlTop = kFirstControlTop, captionTop = kFirstCaptionTop;
   double captionLeft = kColumn1CaptionLeft, controlLeft = kColumn1ControlLeft;
-  int k = 0;
   int counts[kValueTypes] = {0, 0, 0, 0};
   mControls.clear();
-  while (!catalogue.IsEOF()) {
+  const size_t first = size_t(tab) * kFieldsPerPage;
+  for (int k = 0; k < kFieldsPerPage && first + size_t(k) < fields.size(); ++k) {
+    const schema::FieldDefinition& field = fields[first + size_t(k)];
     if (k == kRowsPerColumn) {
       controlTop = kFirstControlTop;
       captionTop = kFirstCaptionTop;
@@ -140,27 +145,22 @@ void Form1::layoutPage(adodb::Recordset& catalogue, qint16 tab) {
     ui::setLeft(caption, captionLeft);
     ui::setTop(caption, captionTop);
     caption->show();
-    caption->setCaption(fieldText(catalogue, 0));
+    caption->setCaption(field.caption);
 
-    const QString type = fieldText(catalogue, 1);
-    const double width = kWidthUnit * widthFactor(fieldText(catalogue, 2));
-    if (QWidget* control = placeValueControl(type, fieldText(catalogue, 3), counts, controlLeft,
+    const double width = controlWidth(field.size, controlLeft);
+    if (QWidget* control = placeValueControl(field.type, field.values, counts, controlLeft,
                                              controlTop, width)) {
       // The field's own place on the page says which column it is bound to.
       control->setProperty("pagePlace", k + 1);
       mControls.append(control);
     }
-    if (valueType(type) == MultilineText) {
+    if (valueType(field.type) == MultilineText) {
       controlTop += kMultilineExtra;
       captionTop += kMultilineExtra;
     }
     controlTop += kRowStep;
     captionTop += kRowStep;
-    ++k;
-    if (k % kFieldsPerPage == 0) break;
-    catalogue.MoveNext();
   }
-  if (catalogue.State() == adodb::adStateOpen) catalogue.Close();
   setTabOrder();
 }
 
@@ -169,20 +169,16 @@ void Form1::setTabOrder() {
   for (int i = 1; i < mControls.size(); ++i) QWidget::setTabOrder(mControls[i - 1], mControls[i]);
 }
 
-void Form1::buildTabStrip(adodb::Recordset& catalogue) {
+void Form1::buildTabStrip(size_t fields) {
   SSTab1->setTabs(1);
   SSTab1->setTabsPerRow(1);
   SSTab1->setTabCaption(0, QStringLiteral("Page 1"));
   int pages = 0;
-  if (catalogue.State() == adodb::adStateOpen && !(catalogue.IsBOF() && catalogue.IsEOF())) {
-    catalogue.MoveFirst();
-    for (int n = 0; !catalogue.IsEOF(); ++n, catalogue.MoveNext()) {
-      if (n % kFieldsPerPage != 0) continue;
-      ++pages;
-      SSTab1->setTabs(pages);
-      SSTab1->setTabsPerRow(pages);
-      SSTab1->setTabCaption(pages - 1, QStringLiteral("Page ") + QString::number(pages));
-    }
+  for (size_t n = 0; n < fields; n += kFieldsPerPage) {
+    ++pages;
+    SSTab1->setTabs(pages);
+    SSTab1->setTabsPerRow(pages);
+    SSTab1->setTabCaption(pages - 1, QStringLiteral("Page ") + QString::number(pages));
   }
 }
 
@@ -207,21 +203,94 @@ bool Form1::waitForRecordTable() {
   return true;
 }
 
-void Form1::openRecords() {
+// The records are closed first, so that whatever fails afterwards leaves no record on show
+// whose counter or values could be taken for current.
+void Form1::openRecords(const std::vector<schema::FieldDefinition>& fields, qint16 page) {
   if (mRSRecords.State() != adodb::adStateClosed) mRSRecords.Close();
-  if (!waitForRecordTable()) return;
+  showNoRecord();
+  if (!waitForRecordTable()) {
+    bindColumns(fields, page);
+    return;
+  }
   mRSRecords.setCursorLocation(adodb::adUseClient);
   mRSRecords.Open(sql::kRecordRead, mConnection, adodb::adOpenKeyset, adodb::adLockOptimistic);
+  bindColumns(fields, page);
   if (!mRSRecords.IsEOF() && !mRSRecords.IsBOF()) {
     mRSRecords.MoveFirst();
     setFieldsData();
     mIndex = 1;
-  } else {
-    showNoRecord();
   }
 }
 
-void Form1::generateControls(qint16 tab) {
+QStringList Form1::recordColumnNames() const {
+  QStringList names;
+  if (mRSRecords.State() != adodb::adStateOpen) return names;
+  for (int i = 0; i < mRSRecords.FieldCount(); ++i) names << mRSRecords.FieldName(i);
+  return names;
+}
+
+void Form1::bindColumns(const std::vector<schema::FieldDefinition>& fields, qint16 page) {
+  const QStringList names = recordColumnNames();
+  const size_t first = size_t(page) * kFieldsPerPage;
+  const size_t last = std::min(fields.size(), first + kFieldsPerPage);
+  const std::vector<schema::FieldDefinition> shown(fields.begin() + qMin(first, fields.size()),
+                                                   fields.begin() + last);
+  mPageColumns.clear();
+  if (names.isEmpty()) {
+    // No records to compare with: the fields keep their places.
+    for (size_t i = first; i < last; ++i) mPageColumns << int(i) + 1;
+  } else {
+    const std::vector<int> all = catalogue::columnsOf(fields, names);
+    mPageColumns = QList<int>(all.begin() + qMin(first, all.size()), all.begin() + last);
+    const QStringList broken = catalogue::brokenFields(
+        shown, std::vector<int>(mPageColumns.begin(), mPageColumns.end()));
+    if (!broken.isEmpty()) tellBrokenFields(broken);
+  }
+  for (QWidget* control : mControls) {
+    const int column = mPageColumns.value(control->property("pagePlace").toInt() - 1, -1);
+    control->setProperty("column", column);
+    if (column < 0) control->setEnabled(false);
+  }
+}
+
+void Form1::tellBrokenFields(const QStringList& broken) {
+  QMessageBox::warning(
+      this, ui::applicationTitle(),
+      QStringLiteral("The records table of %1 has no column for %2, so %3 cannot be shown or "
+                     "saved.\nDelete %4 in \"Setup Fields\" to repair the field list; the "
+                     "other fields work as usual.")
+          .arg(Access1::defaultDatabasePath(),
+               QLocale().createSeparatedList(broken),
+               broken.size() == 1 ? QStringLiteral("its values") : QStringLiteral("their values"),
+               broken.size() == 1 ? QStringLiteral("that field") : QStringLiteral("those fields")));
+}
+
+void Form1::hideTemplates() {
+  Label1[0]->hide();
+  Text1[0]->hide();
+  Check2[0]->hide();
+  Text2[0]->hide();
+  Combo1[0]->hide();
+}
+
+// Reads the catalogue before anything on show changes. A missing catalogue is told and gives
+// an empty page: the records are still opened.
+std::vector<schema::FieldDefinition> Form1::readFieldsOrWarn() {
+  try {
+    return readFields();
+  } catch (const adodb::Error& e) {
+    if (e.Number() != adodb::errors::NoTable) throw;
+    QMessageBox::warning(this, ui::applicationTitle(),
+                         QStringLiteral("The database %1 has no table FieldControl, so no "
+                                        "fields can be shown.")
+                             .arg(Access1::defaultDatabasePath()));
+    return {};
+  }
+}
+
+void Form1::generateControls(qint16 tab) { fullBuild(tab); }
+
+Form1::BuildOutcome Form1::fullBuild(qint16 tab) {
   ++fullBuilds_;
   Label2->show();
   mBuilding = Globals::vbTrue;
@@ -233,55 +302,40 @@ void Form1::generateControls(qint16 tab) {
     Globals::gFieldsChanged = Globals::vbFalse;
     Label2->hide();
   };
+  BuildOutcome outcome = BuildOutcome::NothingChanged;
   try {
-    Label1[0]->hide();
-    Text1[0]->hide();
-    Check2[0]->hide();
-    Text2[0]->hide();
-    Combo1[0]->hide();
+    const std::vector<schema::FieldDefinition> fields = readFieldsOrWarn();
+    outcome = BuildOutcome::Failed;  // from here on the page on show changes
+    hideTemplates();
     removeLoadedElements();
-
-    adodb::Recordset catalogue;
-    try {
-      openCatalogue(catalogue);
-    } catch (const adodb::Error& e) {
-      if (e.Number() != adodb::errors::NoTable) throw;
-      // Without a catalogue the page stays empty; the records are still opened.
-      QMessageBox::warning(this, ui::applicationTitle(),
-                           QStringLiteral("The database %1 has no table FieldControl, so no "
-                                          "fields can be shown.")
-                               .arg(Access1::defaultDatabasePath()));
-    }
-    buildTabStrip(catalogue);
+    buildTabStrip(fields.size());
     const qint16 page = static_cast<qint16>(qBound(0, int(tab), SSTab1->tabs() - 1));
     SSTab1->setTab(page);
-    if (catalogue.State() == adodb::adStateOpen) layoutPage(catalogue, page);
-    else mControls.clear();
+    layoutPage(fields, page);
     enableFields(false);
 
-    if (mTabSwitch && !Globals::gFieldsChanged && mRSRecords.State() == adodb::adStateOpen)
+    if (mTabSwitch && !Globals::gFieldsChanged && mRSRecords.State() == adodb::adStateOpen) {
+      bindColumns(fields, page);
       setFieldsData();
-    else
-      openRecords();
+    } else {
+      openRecords(fields, page);
+    }
   } catch (const adodb::Error& e) {
     finish();
-    if (unloaded_) return;
+    if (unloaded_) return outcome;
     ui::showError(this, QStringLiteral("The fields could not be built:\n") + e.Description());
-    return;
+    return outcome;
   }
   finish();
+  return BuildOutcome::Built;
 }
 
 void Form1::buildPageControls(qint16 tab) {
-  Label1[0]->hide();
-  Text1[0]->hide();
+  const std::vector<schema::FieldDefinition> fields = readFields();
+  hideTemplates();
   Text1[0]->clear();
-  Check2[0]->hide();
-  Text2[0]->hide();
   Text2[0]->clear();
-  Combo1[0]->hide();
   removeLoadedElements();
-  adodb::Recordset catalogue;
-  openCatalogue(catalogue);
-  layoutPage(catalogue, tab);
+  layoutPage(fields, tab);
+  bindColumns(fields, tab);
 }

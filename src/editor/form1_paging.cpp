@@ -14,7 +14,7 @@ void Form1::SSTab1_Click(int previousTab) {
   }
   mTabSwitch = Globals::vbTrue;
   if (!mEditMode) {
-    generateControls(static_cast<qint16>(SSTab1->tab()));
+    changePageBrowsing(previousTab);
     return;
   }
   const auto left = static_cast<qint16>(previousTab);
@@ -36,4 +36,16 @@ void Form1::SSTab1_Click(int previousTab) {
       });
     throw;
   }
+}
+
+// A page change that fails leaves the page that was on show: the tab goes back to it, and when
+// the failed build had already taken its controls away, they are built again (the build has
+// told what went wrong).
+void Form1::changePageBrowsing(int previousTab) {
+  const BuildOutcome outcome = fullBuild(static_cast<qint16>(SSTab1->tab()));
+  if (outcome == BuildOutcome::Built) return;
+  SSTab1->setTab(previousTab);
+  if (outcome == BuildOutcome::NothingChanged) return;
+  mTabSwitch = Globals::vbTrue;
+  fullBuild(static_cast<qint16>(previousTab));
 }

@@ -8,6 +8,7 @@
 #include "ui/look.h"
 #include "ui/pointer.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QMessageBox>
 
@@ -36,8 +37,10 @@ report::Columns pageColumns(const Form1& form) {
   report::Columns columns;
   const auto& labels = form.Label1;
   if (labels.count() == 1 && labels[0]->isHidden()) return columns;
-  for (int i : labels.indexes()) columns.captions << labels[i]->caption();
-  columns.firstOrdinal = form.SSTab1->tab() * Form1::kFieldsPerPage + 1;
+  for (int i : labels.indexes()) {
+    columns.captions << labels[i]->caption();
+    columns.ordinals << form.mPageColumns.value(i, form.SSTab1->tab() * Form1::kFieldsPerPage + i + 1);
+  }
   return columns;
 }
 
@@ -84,6 +87,11 @@ void Form1::generateReports() {
     QMessageBox::warning(this, ui::applicationTitle(), tooManyRecords(outcome.records));
     return;
   }
+  const QString folderProblem = sheet::temporaryFolderProblem();
+  if (!folderProblem.isEmpty())
+    QMessageBox::information(this, ui::applicationTitle(),
+                             folderProblem + QStringLiteral("\nThe report was written to %1.")
+                                                 .arg(QDir::toNativeSeparators(outcome.fileName)));
   if (outcome.truncatedCells > 0)
     QMessageBox::information(this, ui::applicationTitle(), cutCells(outcome.truncatedCells));
 }

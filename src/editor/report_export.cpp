@@ -21,12 +21,14 @@ void openRecords(adodb::Recordset& records, const adodb::Connection& connection)
 // A field whose column has gone from the table (changed behind the field definitions) is told
 // by name before anything is built.
 void requireColumns(const adodb::Recordset& records, const Columns& columns) {
-  const int firstMissing = std::max(0, records.FieldCount() - columns.firstOrdinal);
-  if (firstMissing >= columns.captions.size()) return;
-  throw adodb::Error(adodb::errors::ItemNotFound,
-                     QStringLiteral("The table CustomTable has no column for the field \"%1\", "
-                                    "so no report was made.")
-                         .arg(columns.captions[firstMissing]));
+  for (int j = 0; j < columns.captions.size(); ++j) {
+    const int ordinal = columns.ordinals.value(j, -1);
+    if (ordinal >= 1 && ordinal < records.FieldCount()) continue;
+    throw adodb::Error(adodb::errors::ItemNotFound,
+                       QStringLiteral("The table CustomTable has no column for the field \"%1\", "
+                                      "so no report was made.")
+                           .arg(columns.captions[j]));
+  }
 }
 
 // No redraw, no questions, no events and no interruption while the sheet is built.
@@ -70,7 +72,7 @@ void writeRows(sheet::Worksheet& ws, adodb::Recordset& records, const Columns& c
   const int n = static_cast<int>(columns.captions.size());
   for (int r = 2; !records.IsEOF(); ++r) {
     for (int j = 1; j <= n; ++j) {
-      ws.Cells(r, j).setValue(cellValue(records.Fields(columns.firstOrdinal + j - 1).Value()));
+      ws.Cells(r, j).setValue(cellValue(records.Fields(columns.ordinals[j - 1]).Value()));
       ws.Columns(j).AutoFit();
     }
     records.MoveNext();

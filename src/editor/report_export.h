@@ -15,11 +15,11 @@ namespace report {
 // Data rows a worksheet holds below its header row.
 constexpr long kMaxRecords = sheet::MaxRows - 1;
 
-// The columns a report carries: a header caption each, and the record column ordinal of the
-// first; the others follow it one by one.
+// The columns a report carries: a header caption each, and the record column ordinal each is
+// read from (-1: the field has no column in the table).
 struct Columns {
   QStringList captions;
-  int firstOrdinal = 1;
+  QList<int> ordinals;
 };
 
 struct Outcome {

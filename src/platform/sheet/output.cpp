@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QUrl>
 
@@ -34,8 +36,39 @@ void setOpener(Opener opener) { currentOpener() = opener ? std::move(opener) : o
 
 void setOutputDirectory(const QString& directory) { chosenDirectory() = directory; }
 
+namespace {
+bool usableDirectory(const QString& directory) {
+  const QFileInfo info(directory);
+  return info.isDir() && info.isWritable();
+}
+}  // namespace
+
+QString temporaryFolderProblem() {
+  const QString temp = QDir::tempPath();
+  // The toolkit gives no path at all for a temporary folder that is gone; TMPDIR names it.
+  if (temp.isEmpty() || !QFileInfo::exists(temp))
+    return QStringLiteral("The temporary folder %1 does not exist.")
+        .arg(QDir::toNativeSeparators(temp.isEmpty() ? qEnvironmentVariable("TMPDIR") : temp));
+  if (!usableDirectory(temp))
+    return QStringLiteral("The temporary folder %1 cannot be written.").arg(QDir::toNativeSeparators(temp));
+  return QString();
+}
+
+// The temporary folder, or where a user looks for documents when it is unusable (TMPDIR naming
+// a folder that is gone must not scatter reports into whatever the current directory is).
 QString outputDirectory() {
-  return chosenDirectory().isEmpty() ? QDir::tempPath() : chosenDirectory();
+  if (!chosenDirectory().isEmpty()) return chosenDirectory();
+  const QString temp = QDir::tempPath();
+  if (usableDirectory(temp)) return temp;
+  for (const QString& fallback :
+       {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()})
+    if (!fallback.isEmpty() && usableDirectory(fallback)) return QDir(fallback).absolutePath();
+  return temp;
+}
+
+QString scratchDirectory() {
+  const QString temp = QDir::tempPath();
+  return usableDirectory(temp) ? temp : outputDirectory();
 }
 
 namespace detail {

@@ -147,7 +147,7 @@ void Workbook::start() {
   // Written under a hidden name first: the final name is chosen once the file is complete.
   partPath_ = QDir(directory_).filePath(
       QStringLiteral(".Reports-%1.xlsx.part").arg(QUuid::createUuid().toString(QUuid::Id128)));
-  tmpdir_ = QFile::encodeName(QDir::tempPath());
+  tmpdir_ = QFile::encodeName(scratchDirectory());
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = tmpdir_.data();
@@ -160,7 +160,7 @@ void Workbook::start() {
       discard();
       throw Error(Error::WriteFailed,
                   QStringLiteral("Could not start sheet \"%1\": no temporary file in %2.")
-                      .arg(sheet->name_, QDir::toNativeSeparators(QDir::tempPath())));
+                      .arg(sheet->name_, QDir::toNativeSeparators(scratchDirectory())));
     }
     sheet->start(target);
   }

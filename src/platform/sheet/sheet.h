@@ -66,7 +66,14 @@ void setOpener(Opener opener);
 
 // Where new files go; an empty path restores the default, QDir::tempPath().
 void setOutputDirectory(const QString& directory);
+// The directory itself when it can be written; otherwise the user's documents folder (or home).
 QString outputDirectory();
+// Where the writer keeps its working files: the temporary folder, or the output directory when
+// the temporary folder cannot be used.
+QString scratchDirectory();
+// Why the temporary folder cannot take a report (it does not exist, it cannot be written), or
+// empty when it can.
+QString temporaryFolderProblem();
 
 class Application;
 class Workbook;

@@ -1,0 +1,207 @@
+// The record editor when things go wrong: another program holding the database, catalogue rows
+// that do not match the table, sizes from a file that no control can take. Nothing shown may
+// belong to another record than the one the editor stands on, and nothing typed is lost.
+
+#include "app_fixture.h"
+
+#include "ui/twips.h"
+
+namespace {
+
+void press(Form1* f, int command) { f->Check1[command]->press(); }
+
+// Another connection that holds the whole file until it lets go.
+class FileLock {
+ public:
+  explicit FileLock(const AppFixture& app) : connection_(app.connect()) {
+    connection_.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  }
+  ~FileLock() { release(); }
+  void release() {
+    if (held_) connection_.Execute(QStringLiteral("ROLLBACK"));
+    held_ = false;
+  }
+
+ private:
+  adodb::Connection connection_;
+  bool held_ = true;
+};
+
+struct Shown {
+  QString counter, first, second;
+  qint32 index;
+  long position;
+  bool operator==(const Shown& o) const {
+    return counter == o.counter && first == o.first && second == o.second && index == o.index &&
+           position == o.position;
+  }
+};
+
+Shown shown(Form1* f) {
+  return {f->lblRecord->text(), f->Text1[0]->text(), f->Text1[1]->text(), f->mIndex,
+          f->mRSRecords.AbsolutePosition()};
+}
+
+}  // namespace
+
+class TestForm1Safety : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { adodb::Connection::setBusyTimeoutMs(50); }
+  void cleanup() { adodb::Connection::setBusyTimeoutMs(2000); }
+
+  // --- another program holds the file ----------------------------------------------------
+
+  void failedMoveLeavesEditorAsItWas_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("First") << int(Form1::cmdFirst);
+    QTest::newRow("Previous") << int(Form1::cmdPrevious);
+    QTest::newRow("Next") << int(Form1::cmdNext);
+    QTest::newRow("Last") << int(Form1::cmdLast);
+  }
+  void failedMoveLeavesEditorAsItWas() {
+    QFETCH(int, command);
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    app.addRecords({{"Ann", "Oslo"}, {"Bob", "Rome"}, {"Cy", "Kyiv"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdNext);
+    const Shown before = shown(f);
+    QCOMPARE(before.first, QString("Bob"));
+    {
+      FileLock lock(app);
+      auto seen = answerNextMessageBox(QMessageBox::Ok);
+      press(f, command);
+      QVERIFY(QTest::qWaitFor([&] { return seen->seen; }));
+      QVERIFY(shown(f) == before);
+    }
+    // Editing now changes the record on show and no other.
+    press(f, Form1::cmdEditRecord);
+    f->Text1[1]->setText("Bern");
+    press(f, Form1::cmdSaveRecord);
+    const QList<QVariantList> rows = app.records();
+    QCOMPARE(rows[0][1].toString(), QString("Ann"));
+    QCOMPARE(rows[1][1].toString(), QString("Bob"));
+    QCOMPARE(rows[1][2].toString(), QString("Bern"));
+    QCOMPARE(rows[2][2].toString(), QString("Kyiv"));
+  }
+
+  void failedPageChangeKeepsThePage() {
+    AppFixture app;
+    QList<Field> fields;
+    for (int i = 1; i <= 27; ++i) fields << text(QStringLiteral("F%1").arg(i));
+    app.addFields(fields);
+    app.addRecords({{"a1", "a2"}, {"b1", "b2"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdNext);
+    const Shown before = shown(f);
+    {
+      FileLock lock(app);
+      auto seen = answerNextMessageBox(QMessageBox::Ok);
+      f->SSTab1->bar()->setCurrentIndex(1);
+      QVERIFY(QTest::qWaitFor([&] { return seen->seen; }));
+    }
+    QCOMPARE(f->SSTab1->tab(), 0);
+    QCOMPARE(f->Label1[0]->text(), QString("F1"));
+    QVERIFY(shown(f) == before);
+  }
+
+  void failedSaveKeepsWhatWasTyped() {
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    app.addRecords({{"Ann", "Oslo"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdEditRecord);
+    f->Text1[0]->setText("Anna");
+    {
+      FileLock lock(app);
+      auto seen = answerNextMessageBox(QMessageBox::Ok);
+      press(f, Form1::cmdSaveRecord);
+      QVERIFY(QTest::qWaitFor([&] { return seen->seen; }));
+      QVERIFY2(seen->text.contains("kept"), qPrintable(seen->text));
+    }
+    QCOMPARE(f->mEditMode, Globals::vbTrue);
+    QVERIFY(f->Check1[Form1::cmdSaveRecord]->isEnabled());
+    QCOMPARE(f->Text1[0]->text(), QString("Anna"));
+    press(f, Form1::cmdSaveRecord);
+    QCOMPARE(f->mEditMode, Globals::vbFalse);
+    QCOMPARE(app.records()[0][1].toString(), QString("Anna"));
+  }
+
+  // --- catalogue rows the table does not match ------------------------------------------
+
+  void brokenFieldIsNamedAndTheOthersShowTheirOwn_data() {
+    QTest::addColumn<QString>("caption");  // of the field whose column is missing
+    QTest::addColumn<QString>("named");
+    QTest::newRow("column gone") << "Gone" << "\"Gone\"";
+    QTest::newRow("empty caption") << "" << "without a caption";
+    QTest::newRow("null caption") << QString() << "without a caption";
+  }
+  void brokenFieldIsNamedAndTheOthersShowTheirOwn() {
+    QFETCH(QString, caption);
+    QFETCH(QString, named);
+    AppFixture app;
+    app.addFields({text("Name"), text("Gone"), text("City")});
+    app.addRecords({{"Ann", "x", "Oslo"}});
+    {
+      adodb::Connection c = app.connect();
+      // As a file made elsewhere may be: no constraint keeps a caption from being Null.
+      c.Execute("CREATE TABLE Loose (fieldname TEXT, FieldType TEXT, FieldLength TEXT, FieldValues TEXT)");
+      c.Execute("INSERT INTO Loose SELECT * FROM FieldControl ORDER BY rowid");
+      c.Execute("DROP TABLE FieldControl");
+      c.Execute("ALTER TABLE Loose RENAME TO FieldControl");
+      c.Execute(sql::columnDrop("Gone"));
+      const QString value = caption.isNull() ? QStringLiteral("NULL") : sql::quoteText(caption);
+      c.Execute(QStringLiteral("update FieldControl set fieldname=%1 where fieldname='Gone'").arg(value));
+    }
+    auto seen = answerNextMessageBox(QMessageBox::Ok);
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    QVERIFY(seen->seen);
+    QVERIFY2(seen->text.contains(named), qPrintable(seen->text));
+    QVERIFY2(!seen->text.contains("Item cannot be found"), qPrintable(seen->text));
+    QCOMPARE(f->Text1[0]->text(), QString("Ann"));
+    QCOMPARE(f->Text1[2]->text(), QString("Oslo"));  // City's own column, not the one after
+    // The broken field can be neither shown nor typed into; the others save where they belong.
+    press(f, Form1::cmdEditRecord);
+    QVERIFY(!f->Text1[1]->isEnabled());
+    QVERIFY(f->Text1[2]->isEnabled());
+    f->Text1[2]->setText("Rome");
+    press(f, Form1::cmdSaveRecord);
+    QCOMPARE(f->mEditMode, Globals::vbFalse);
+    const QVariantList row = app.records()[0];
+    QCOMPARE(row.size(), 3);
+    QCOMPARE(row[1].toString(), QString("Ann"));
+    QCOMPARE(row[2].toString(), QString("Rome"));
+  }
+
+  // --- sizes no control can take ---------------------------------------------------------
+
+  void oddSizesStayWithinTheFrame_data() {
+    QTest::addColumn<QString>("length");
+    QTest::newRow("1e308") << "1e308";
+    QTest::newRow("2147483648") << "2147483648";
+    QTest::newRow("1e-300") << "1e-300";
+    QTest::newRow("99999") << "99999";
+  }
+  void oddSizesStayWithinTheFrame() {
+    QFETCH(QString, length);
+    AppFixture app;
+    QList<Field> fields;
+    for (int i = 0; i < 14; ++i) fields << text(QStringLiteral("F%1").arg(i), length);
+    app.addFields(fields);
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    for (int k : {0, 13}) {
+      QLineEdit* box = f->Text1[k];
+      QVERIFY2(box->width() >= 8, qPrintable(QString::number(box->width())));
+      QVERIFY(box->geometry().right() <= f->Frame1->width());
+    }
+  }
+};
+
+QTEST_MAIN(TestForm1Safety)
+#include "tst_form1_safety.moc"
