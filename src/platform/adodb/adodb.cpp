@@ -9,8 +9,11 @@
 
 namespace adodb {
 
-Error::Error(long number, const QString& description)
-    : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+Error::Error(long number, const QString& description, const QString& statement)
+    : std::runtime_error(description.toStdString()),
+      number_(number),
+      description_(description),
+      statement_(statement) {}
 
 void raise(long number, const QString& description) { throw Error(number, description); }
 

@@ -24,6 +24,16 @@ namespace adodb {
 [[noreturn]] void raiseEngineError(sqlite3* db, int rc);
 [[noreturn]] void raise(long number, const QString& description);
 
+// Runs f; an Error it raises goes on carrying sql as the statement that failed.
+template <typename F>
+decltype(auto) forStatement(const QString& sql, F&& f) {
+  try {
+    return f();
+  } catch (const Error& error) {
+    throw Error(error.Number(), error.Description(), sql);
+  }
+}
+
 // A stored text as a QString; the empty text stays an empty (not a null) string.
 QString textValue(const char* utf8, qsizetype bytes);
 
@@ -236,5 +246,79 @@ QString keyQueryFor(const Connection& connection, const QString& table);
 
 std::unique_ptr<RowSource> openTableCursor(const std::shared_ptr<ConnectionData>& connection,
                                            const TableInfo& table, bool keyset, bool updatable);
+
+// ---- recordset (recordset.cpp) ----
+
+// The state of a Recordset: the position, the edit buffer and the moves, over a RowSource.
+struct Recordset::Data {
+  CursorLocationEnum location = adUseServer;
+  CursorTypeEnum cursorType = adOpenForwardOnly;
+  LockTypeEnum lockType = adLockReadOnly;
+  std::unique_ptr<RowSource> rows;
+  long pos = -1;         // index of the current record; -1 before the first, count() after the last
+  bool deleted = false;  // the current record was deleted; pos is the index of the one after it
+  EditModeEnum editMode = adEditNone;
+  std::map<int, QVariant> buffer;  // the columns set since the last Update
+  long posBeforeAdd = -1;
+
+  long count() const { return rows->count(); }
+  bool adding() const { return editMode == adEditAdd; }
+  bool bof() const { return !adding() && !deleted && (pos < 0 || count() == 0); }
+  bool eof() const { return !adding() && !deleted && (pos >= count() || count() == 0); }
+
+  RowSource& open() const {
+    if (!rows || !rows->isOpen())
+      raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    return *rows;
+  }
+  RowSource& updatable() const {
+    RowSource& source = open();
+    if (!source.isUpdatable())
+      raise(errors::NotUpdatable,
+            QStringLiteral("Current Recordset does not support updating. This may be a limitation "
+                           "of the provider, or of the selected locktype."));
+    return source;
+  }
+  void needCurrent() const {
+    if (deleted) raise(errors::DeletedRow, QStringLiteral("The current record has been deleted."));
+    if (!adding() && (bof() || eof()))
+      raise(errors::NoCurrentRecord,
+            QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                           "Requested operation requires a current record."));
+  }
+  int column(int ordinal) const {
+    if (ordinal < 0 || ordinal >= open().names().size())
+      raise(errors::ItemNotFound,
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                           "name or ordinal (%1).").arg(ordinal));
+    return ordinal;
+  }
+  // Moves to index (clamped to BOF/EOF); a pending edit is written first, as ADO does.
+  void moveTo(long index) {
+    open();
+    if (editMode != adEditNone) update();
+    deleted = false;
+    pos = std::max(-1L, std::min(index, count()));
+    if (pos >= 0 && pos < count()) rows->seek(pos);
+  }
+  void update() {
+    if (editMode == adEditNone) return;
+    RowSource& source = updatable();
+    if (adding()) {
+      source.insert(buffer);
+      pos = count() - 1;
+    } else {
+      source.update(pos, buffer);
+    }
+    buffer.clear();
+    editMode = adEditNone;
+    source.seek(pos);
+  }
+  void cancel() {
+    if (adding()) pos = posBeforeAdd;
+    buffer.clear();
+    editMode = adEditNone;
+  }
+};
 
 }  // namespace adodb
