@@ -249,6 +249,7 @@ class TestAdodbConnection : public QObject {
     QVERIFY(error);
     QCOMPARE(error->Number(), number);
     QVERIFY2(error->Description().contains(named), qPrintable(error->Description()));
+    QCOMPARE(error->Statement(), sql);
   }
 
   void closedObjectsRaise() {
@@ -281,6 +282,68 @@ class TestAdodbConnection : public QObject {
                                           {"sqlite_sequence", "SYSTEM TABLE"},
                                           {"sqlite_master", "SYSTEM TABLE"}};
     QCOMPARE(types, expected);
+  }
+
+  void columnsRowset_data() {
+    QTest::addColumn<QVariantList>("restrictions");
+    QTest::addColumn<QStringList>("expected");
+    const QVariant none;
+    QTest::newRow("all tables") << QVariantList()
+                                << QStringList({"CustomTable.ID.1.INTEGER", "CustomTable.Name.2.TEXT",
+                                                "CustomTable.City.3.TEXT", "FieldControl.fieldname.1.TEXT",
+                                                "FieldControl.FieldType.2.TEXT", "FieldControl.FieldLength.3.TEXT",
+                                                "FieldControl.FieldValues.4.TEXT", "Plain.a.1.", "Plain.b.2.",
+                                                "sqlite_sequence.name.1.", "sqlite_sequence.seq.2."});
+    QTest::newRow("table, any case") << QVariantList({none, none, "customTABLE"})
+                                     << QStringList({"CustomTable.ID.1.INTEGER", "CustomTable.Name.2.TEXT",
+                                                     "CustomTable.City.3.TEXT"});
+    QTest::newRow("column, any case") << QVariantList({"", "", "CustomTable", "city"})
+                                      << QStringList({"CustomTable.City.3.TEXT"});
+    QTest::newRow("column in every table") << QVariantList({none, none, none, "A"}) << QStringList({"Plain.a.1."});
+    QTest::newRow("no such table") << QVariantList({none, none, "Nowhere"}) << QStringList();
+  }
+
+  void columnsRowset() {
+    QFETCH(QVariantList, restrictions);
+    QFETCH(QStringList, expected);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    connection.Execute("insert into CustomTable ([Name]) values ('x')");  // fills sqlite_sequence
+    connection.Execute("create table Plain (a, b)");
+    connection.Execute("create view People as select [Name] from CustomTable");
+    Recordset rs = connection.OpenSchema(adSchemaColumns, restrictions);
+    QStringList names;
+    for (int i = 0; i < rs.FieldCount(); ++i) names << rs.FieldName(i);
+    QCOMPARE(names, QStringList({"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "COLUMN_NAME",
+                                 "ORDINAL_POSITION", "DATA_TYPE"}));
+    QStringList rows;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      QVERIFY(rs.Fields("TABLE_CATALOG").Value().isNull());
+      rows << QStringList({rs.Fields("TABLE_NAME").Value().toString(), rs.Fields("COLUMN_NAME").Value().toString(),
+                           rs.Fields("ORDINAL_POSITION").Value().toString(), rs.Fields("DATA_TYPE").Value().toString()})
+                  .join('.');
+    }
+    QCOMPARE(rows, expected);
+  }
+
+  void schemaRestrictionsBeyondTheColumnsRaise() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    QCOMPARE(errorNumber([&] { connection.OpenSchema(adSchemaColumns, QVariantList(7)); }), errors::BadArgument);
+    QCOMPARE(errorNumber([&] { connection.OpenSchema(SchemaEnum(99)); }), errors::BadArgument);
+  }
+
+  void maxColumnsInTableIsTheEngineLimit() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    const int limit = connection.MaxColumnsInTable();
+    QVERIFY(limit >= 3);
+    QStringList columns;
+    for (int i = 3; i < limit; ++i) columns << QStringLiteral("[c%1] MEMO").arg(i);
+    connection.Execute("create table Wide (ID INTEGER PRIMARY KEY, [a] MEMO, [b] MEMO, " +
+                       columns.join(", ") + ")");
+    QCOMPARE(errorNumber([&] { connection.Execute("ALTER TABLE Wide ADD COLUMN [over] MEMO"); }),
+             errors::CommandError);
   }
 
   // A column added and its definition inserted: both or neither.

@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 #include <memory>
 #include <stdexcept>
@@ -42,7 +43,7 @@ enum LockTypeEnum {
   adLockOptimistic = 3,
   adLockBatchOptimistic = 4
 };
-enum SchemaEnum { adSchemaTables = 20 };
+enum SchemaEnum { adSchemaColumns = 4, adSchemaTables = 20 };
 enum SearchDirectionEnum { adSearchBackward = -1, adSearchForward = 1 };
 enum EditModeEnum { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2 };
 enum PositionEnum { adPosUnknown = -1, adPosBOF = -2, adPosEOF = -3 };
@@ -65,13 +66,18 @@ constexpr long BadArgument = -2146825287;      // 3001: arguments of the wrong t
 
 class Error : public std::runtime_error {
  public:
-  Error(long number, const QString& description);
+  Error(long number, const QString& description, const QString& statement = QString());
   long Number() const { return number_; }
   QString Description() const { return description_; }
+  // The statement text that failed, as the caller gave it (or the layer's own statement for a
+  // cursor's read or write); empty when the error did not come from a statement. For tests and
+  // debugging: it is never meant for the user.
+  QString Statement() const { return statement_; }
 
  private:
   long number_;
   QString description_;
+  QString statement_;
 };
 
 class Recordset;
@@ -102,9 +108,19 @@ class Connection {
             const QString& password = QString(), long options = -1);
   // Runs one statement that returns no rows. Returns the number of rows it changed.
   long Execute(const QString& sql, long options = -1);
-  // adSchemaTables: a static snapshot with the columns TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME,
-  // TABLE_TYPE ("TABLE", "VIEW" or "SYSTEM TABLE" for the engine's own), DESCRIPTION.
-  Recordset OpenSchema(SchemaEnum schema);
+  // A static snapshot of the schema as the file holds it now (also when another connection or
+  // process changed it since this connection last looked).
+  // adSchemaTables: columns TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE ("TABLE", "VIEW"
+  // or "SYSTEM TABLE" for the engine's own), DESCRIPTION, in table-name order.
+  // adSchemaColumns: columns TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME,
+  // ORDINAL_POSITION (1-based, the column's place in "select *" order), DATA_TYPE (the declared
+  // type as text, or Null), in table-name then ordinal order; tables only (no views).
+  // Restrictions follow ADO, one element per column in the order above: element 2 restricts
+  // TABLE_NAME (case-insensitive), element 3 COLUMN_NAME (adSchemaColumns, case-insensitive) or
+  // TABLE_TYPE (adSchemaTables). A Null or empty element restricts nothing; elements 0 and 1
+  // (catalog, schema) restrict nothing, since a file has one of each. More elements than the
+  // rowset has columns raise BadArgument.
+  Recordset OpenSchema(SchemaEnum schema, const QVariantList& restrictions = {});
   ObjectStateEnum State() const;
   void Close();
 
@@ -114,6 +130,9 @@ class Connection {
 
   QString ConnectionString() const;
   QString DataSource() const;  // the file path of the open database
+
+  // How many columns a table may have on this engine; a column added past it is refused.
+  int MaxColumnsInTable() const;
 
   // How long a statement waits for another process's lock before it reports it (connections
   // opened afterwards).

@@ -62,6 +62,8 @@ QString openFailure(int rc, const QString& path, const QString& message) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
       return QStringLiteral("Unrecognized database format '%1' (%2).").arg(path, message);
+    case SQLITE_CORRUPT:
+      return damagedFile(path, message);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return QStringLiteral("Could not use '%1'; file already in use.").arg(path);
@@ -87,6 +89,7 @@ sqlite3* openDatabase(const QString& path, bool readOnly) {
     raise(errors::Unspecified, openFailure(rc, path, message));
   }
   registerDialect(db);
+  registerDataSource(db, path);
   return db;
 }
 
@@ -102,6 +105,42 @@ bool changesRows(sqlite3_stmt* stmt) {
 void run(sqlite3* db, const QString& sql) {
   Statement statement(db, sql);
   while (statement.step()) {
+  }
+}
+
+// Whether the statement changes the schema (its first word after blanks and comments).
+bool changesSchema(const QString& sql) {
+  const QString verb = firstWord(sql);
+  return verb.compare(QLatin1String("alter"), Qt::CaseInsensitive) == 0 ||
+         verb.compare(QLatin1String("create"), Qt::CaseInsensitive) == 0 ||
+         verb.compare(QLatin1String("drop"), Qt::CaseInsensitive) == 0;
+}
+
+// Runs one statement; returns the rows it changed.
+long runCounted(sqlite3* db, const QString& sql) {
+  Statement statement(db, sql);
+  while (statement.step()) {
+  }
+  return changesRows(statement.handle()) ? long(sqlite3_changes(db)) : 0;
+}
+
+// A schema change is prepared against the schema the file holds: inside a transaction (whose
+// write lock keeps others out) after a read of the schema; outside one in a transaction of its
+// own, so that nobody changes the schema between that read and the change.
+long changeSchema(sqlite3* db, const QString& sql) {
+  if (!sqlite3_get_autocommit(db)) {
+    refreshSchema(db);
+    return runCounted(db, sql);
+  }
+  run(db, QStringLiteral("BEGIN IMMEDIATE"));
+  try {
+    refreshSchema(db);
+    const long changed = runCounted(db, sql);
+    run(db, QStringLiteral("COMMIT"));
+    return changed;
+  } catch (const Error&) {
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
   }
 }
 
@@ -146,6 +185,7 @@ void ConnectionData::close() {
   const std::vector<ConnectionUser*> detaching = users;
   users.clear();
   for (ConnectionUser* user : detaching) user->detach();
+  forgetDataSource(db);
   sqlite3_close_v2(db);
   db = nullptr;
 }
@@ -184,33 +224,68 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
 
 long Connection::Execute(const QString& sql, long) {
   sqlite3* db = d->handle();
-  const QByteArray text = translateSql(sql).toUtf8();
-  const char* cursor = text.constData();
-  const char* end = cursor + text.size();
-  long changed = 0;
-  while (cursor < end) {
-    Statement statement = Statement::next(db, &cursor, end);
-    if (statement.isNull()) break;
-    while (statement.step()) {
-    }
-    if (changesRows(statement.handle())) changed += long(sqlite3_changes(db));
-  }
-  return changed;
+  return forStatement(sql, [&] {
+    refuseNul(sql);
+    const QString text = translateSql(sql);
+    return changesSchema(text) ? changeSchema(db, text) : runCounted(db, text);
+  });
 }
 
-Recordset Connection::OpenSchema(SchemaEnum schema) {
-  if (schema != adSchemaTables)
+namespace {
+
+// A restriction element: empty when it restricts nothing.
+QVariant restriction(const QVariantList& restrictions, int element) {
+  if (element >= restrictions.size()) return QVariant();
+  const QVariant value = restrictions[element];
+  return value.isNull() || value.toString().isEmpty() ? QVariant() : QVariant(value.toString());
+}
+
+// sqlite_master holds no row for itself, yet it is a table the engine has.
+const QString kSchemaTables = QStringLiteral(
+    "SELECT * FROM (SELECT NULL AS TABLE_CATALOG, NULL AS TABLE_SCHEMA, name AS TABLE_NAME, "
+    "CASE WHEN substr(name, 1, 7) = 'sqlite_' THEN 'SYSTEM TABLE' "
+    "WHEN type = 'view' THEN 'VIEW' ELSE 'TABLE' END AS TABLE_TYPE, NULL AS DESCRIPTION "
+    "FROM sqlite_master WHERE type IN ('table', 'view') "
+    "UNION ALL SELECT NULL, NULL, 'sqlite_master', 'SYSTEM TABLE', NULL) "
+    "WHERE (?1 IS NULL OR TABLE_NAME = ?1 COLLATE NOCASE) "
+    "AND (?2 IS NULL OR TABLE_TYPE = ?2 COLLATE NOCASE) "
+    "ORDER BY TABLE_NAME");
+
+// Hidden columns (of virtual tables) are not in "select *"; generated ones are. Virtual tables
+// are left out: their module may be missing here. Reading sqlite_master first makes the engine
+// check that its cached schema is current before the pragma reads it.
+const QString kSchemaColumns = QStringLiteral(
+    "SELECT * FROM (SELECT NULL AS TABLE_CATALOG, NULL AS TABLE_SCHEMA, m.name AS TABLE_NAME, "
+    "c.name AS COLUMN_NAME, "
+    "row_number() OVER (PARTITION BY m.name ORDER BY c.cid) AS ORDINAL_POSITION, "
+    "nullif(c.type, '') AS DATA_TYPE "
+    "FROM sqlite_master AS m JOIN pragma_table_xinfo(m.name) AS c "
+    "WHERE m.type = 'table' AND coalesce(m.sql, '') NOT LIKE 'create virtual%' "
+    "AND c.hidden <> 1 AND (?1 IS NULL OR m.name = ?1 COLLATE NOCASE)) "
+    "WHERE ?2 IS NULL OR COLUMN_NAME = ?2 COLLATE NOCASE "
+    "ORDER BY TABLE_NAME, ORDINAL_POSITION");
+
+}  // namespace
+
+Recordset Connection::OpenSchema(SchemaEnum schema, const QVariantList& restrictions) {
+  sqlite3* db = d->handle();
+  if (schema != adSchemaTables && schema != adSchemaColumns)
     raise(errors::BadArgument, QStringLiteral("This schema is not supported."));
-  // sqlite_master holds no row for itself, yet it is a table the engine has.
-  static const QString sql = QStringLiteral(
-      "SELECT NULL AS TABLE_CATALOG, NULL AS TABLE_SCHEMA, name AS TABLE_NAME, "
-      "CASE WHEN substr(name, 1, 7) = 'sqlite_' THEN 'SYSTEM TABLE' "
-      "WHEN type = 'view' THEN 'VIEW' ELSE 'TABLE' END AS TABLE_TYPE, NULL AS DESCRIPTION "
-      "FROM sqlite_master WHERE type IN ('table', 'view') "
-      "UNION ALL SELECT NULL, NULL, 'sqlite_master', 'SYSTEM TABLE', NULL "
-      "ORDER BY TABLE_NAME");
+  const int columns = schema == adSchemaTables ? 5 : 6;
+  if (restrictions.size() > columns)
+    raise(errors::BadArgument,
+          QStringLiteral("The schema rowset takes at most %1 restrictions.").arg(columns));
+  const QString& sql = schema == adSchemaTables ? kSchemaTables : kSchemaColumns;
   Recordset rowset;
-  rowset.Open(sql, *this, adOpenStatic, adLockReadOnly);
+  forStatement(sql, [&] {
+    Statement statement(db, sql);
+    statement.bind(1, restriction(restrictions, 2));
+    statement.bind(2, restriction(restrictions, 3));
+    rowset.d->rows = std::make_unique<Snapshot>(statement);
+  });
+  rowset.d->cursorType = adOpenStatic;
+  rowset.d->lockType = adLockReadOnly;
+  if (rowset.d->count() > 0) rowset.d->moveTo(0);
   return rowset;
 }
 
@@ -241,6 +316,8 @@ void Connection::RollbackTrans() { run(inTransaction(*d), QStringLiteral("ROLLBA
 QString Connection::ConnectionString() const { return d->connectionString; }
 
 QString Connection::DataSource() const { return d->dataSource; }
+
+int Connection::MaxColumnsInTable() const { return sqlite3_limit(d->handle(), SQLITE_LIMIT_COLUMN, -1); }
 
 void Connection::setBusyTimeoutMs(int ms) { s_busyTimeoutMs = std::max(0, ms); }
 

@@ -3,76 +3,68 @@
 
 namespace adodb {
 
-struct Recordset::Data {
-  CursorLocationEnum location = adUseServer;
-  CursorTypeEnum cursorType = adOpenForwardOnly;
-  LockTypeEnum lockType = adLockReadOnly;
-  std::unique_ptr<RowSource> rows;
-  long pos = -1;         // index of the current record; -1 before the first, count() after the last
-  bool deleted = false;  // the current record was deleted; pos is the index of the one after it
-  EditModeEnum editMode = adEditNone;
-  std::map<int, QVariant> buffer;  // the columns set since the last Update
-  long posBeforeAdd = -1;
+RowSource& Recordset::Data::open() const {
+  if (!rows || !rows->isOpen())
+    raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+  return *rows;
+}
 
-  long count() const { return rows->count(); }
-  bool adding() const { return editMode == adEditAdd; }
-  bool bof() const { return !adding() && !deleted && (pos < 0 || count() == 0); }
-  bool eof() const { return !adding() && !deleted && (pos >= count() || count() == 0); }
+RowSource& Recordset::Data::updatable() const {
+  RowSource& source = open();
+  if (!source.isUpdatable())
+    raise(errors::NotUpdatable,
+          QStringLiteral("Current Recordset does not support updating. This may be a limitation "
+                         "of the provider, or of the selected locktype."));
+  return source;
+}
 
-  RowSource& open() const {
-    if (!rows || !rows->isOpen())
-      raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
-    return *rows;
-  }
-  RowSource& updatable() const {
-    RowSource& source = open();
-    if (!source.isUpdatable())
-      raise(errors::NotUpdatable,
-            QStringLiteral("Current Recordset does not support updating. This may be a limitation "
-                           "of the provider, or of the selected locktype."));
-    return source;
-  }
-  void needCurrent() const {
-    if (deleted) raise(errors::DeletedRow, QStringLiteral("The current record has been deleted."));
-    if (!adding() && (bof() || eof()))
-      raise(errors::NoCurrentRecord,
-            QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                           "Requested operation requires a current record."));
-  }
-  int column(int ordinal) const {
-    if (ordinal < 0 || ordinal >= open().names().size())
-      raise(errors::ItemNotFound,
-            QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                           "name or ordinal (%1).").arg(ordinal));
-    return ordinal;
-  }
-  // Moves to index (clamped to BOF/EOF); a pending edit is written first, as ADO does.
-  void moveTo(long index) {
-    open();
-    if (editMode != adEditNone) update();
+void Recordset::Data::needCurrent() const {
+  if (deleted) raise(errors::DeletedRow, QStringLiteral("The current record has been deleted."));
+  if (!adding() && (bof() || eof()))
+    raise(errors::NoCurrentRecord,
+          QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                         "Requested operation requires a current record."));
+}
+
+int Recordset::Data::column(int ordinal) const {
+  if (ordinal < 0 || ordinal >= open().names().size())
+    raise(errors::ItemNotFound,
+          QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                         "name or ordinal (%1).").arg(ordinal));
+  return ordinal;
+}
+
+void Recordset::Data::moveTo(long index) {
+  open();
+  if (editMode != adEditNone) update();
+  const long target = std::max(-1L, std::min(index, count()));
+  if (target >= 0 && target < count()) rows->seek(target);
+  pos = target;
+  deleted = false;
+}
+
+void Recordset::Data::update() {
+  if (editMode == adEditNone) return;
+  RowSource& source = updatable();
+  if (adding()) {
+    source.insert(buffer);
+    pos = count() - 1;
     deleted = false;
-    pos = std::max(-1L, std::min(index, count()));
-    if (pos >= 0 && pos < count()) rows->seek(pos);
+  } else {
+    source.update(pos, buffer);
   }
-  void update() {
-    if (editMode == adEditNone) return;
-    RowSource& source = updatable();
-    if (adding()) {
-      source.insert(buffer);
-      pos = count() - 1;
-    } else {
-      source.update(pos, buffer);
-    }
-    buffer.clear();
-    editMode = adEditNone;
-    source.seek(pos);
+  buffer.clear();
+  editMode = adEditNone;
+}
+
+void Recordset::Data::cancel() {
+  if (adding()) {
+    pos = posBeforeAdd;
+    deleted = deletedBeforeAdd;
   }
-  void cancel() {
-    if (adding()) pos = posBeforeAdd;
-    buffer.clear();
-    editMode = adEditNone;
-  }
-};
+  buffer.clear();
+  editMode = adEditNone;
+}
 
 Recordset::Recordset() : d(std::make_unique<Data>()) {}
 Recordset::~Recordset() = default;
@@ -88,29 +80,31 @@ void Recordset::Open(const QString& source, const Connection& activeConnection,
     raise(errors::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
   const std::shared_ptr<ConnectionData>& connection = activeConnection.d;
   sqlite3* db = connection->handle();
-  const QString sql = translateSql(source);
-  const bool tableCursor = cursorType == adOpenKeyset || cursorType == adOpenStatic ||
-                           cursorType == adOpenForwardOnly || cursorType == adOpenDynamic ||
-                           cursorType == adOpenUnspecified;
-  const QString table = tableCursor ? wholeTableName(sql) : QString();
-  const std::optional<TableInfo> info = table.isEmpty() ? std::nullopt : describeTable(db, table);
-  const bool keyset = info && cursorType == adOpenKeyset;
-  const bool updatable = keyset && lockType != adLockReadOnly && lockType != adLockUnspecified &&
-                         connection->mode != adModeRead;
-  std::unique_ptr<RowSource> rows;
-  if (info) {
-    rows = openTableCursor(connection, *info, keyset, updatable);
-  } else {
-    Statement statement(db, sql);
-    rows = std::make_unique<Snapshot>(statement);
-  }
-  d->rows = std::move(rows);
-  d->cursorType = keyset ? adOpenKeyset : adOpenStatic;
-  d->lockType = updatable ? lockType : adLockReadOnly;
-  d->pos = -1;
-  d->deleted = false;
-  d->cancel();
-  if (d->count() > 0) d->moveTo(0);
+  // Built aside and taken only when its first record was read: a failed Open leaves it closed.
+  auto data = std::make_unique<Data>();
+  data->location = d->location;
+  forStatement(source, [&] {
+    refuseNul(source);
+    const QString sql = translateSql(source);
+    const bool tableCursor = cursorType == adOpenKeyset || cursorType == adOpenStatic ||
+                             cursorType == adOpenForwardOnly || cursorType == adOpenDynamic ||
+                             cursorType == adOpenUnspecified;
+    const QString table = tableCursor ? wholeTableName(sql) : QString();
+    const std::optional<TableInfo> info = table.isEmpty() ? std::nullopt : describeTable(db, table);
+    const bool keyset = info && cursorType == adOpenKeyset;
+    const bool updatable = keyset && lockType != adLockReadOnly && lockType != adLockUnspecified &&
+                           connection->mode != adModeRead;
+    if (info) {
+      data->rows = openTableCursor(connection, *info, keyset, updatable);
+    } else {
+      Statement statement(db, sql);
+      data->rows = std::make_unique<Snapshot>(statement);
+    }
+    data->cursorType = keyset ? adOpenKeyset : adOpenStatic;
+    data->lockType = updatable ? lockType : adLockReadOnly;
+    if (data->count() > 0) data->moveTo(0);
+  });
+  d = std::move(data);
 }
 
 ObjectStateEnum Recordset::State() const {
@@ -194,16 +188,17 @@ void Recordset::AddNew() {
   d->updatable();
   d->update();
   d->posBeforeAdd = d->pos;
+  d->deletedBeforeAdd = d->deleted;
   d->deleted = false;
   d->editMode = adEditAdd;
 }
 
 void Recordset::Update() { d->update(); }
 
+// What was read of the record when it became current is still there: nothing to read again.
 void Recordset::CancelUpdate() {
   d->open();
   d->cancel();
-  if (d->pos >= 0 && d->pos < d->count()) d->rows->seek(d->pos);
 }
 
 void Recordset::Delete() {
