@@ -473,6 +473,8 @@ class TestAdodbConnection : public QObject {
     QTest::newRow("keyset") << "keyset";
     QTest::newRow("schema") << "schema";
     QTest::newRow("transaction") << "transaction";
+    QTest::newRow("add column") << "add";
+    QTest::newRow("drop column") << "drop";
   }
 
   void aFileLockedByAnotherProgramIsNamed() {
@@ -488,11 +490,18 @@ class TestAdodbConnection : public QObject {
       if (call == "keyset") rs.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
       if (call == "schema") connection.OpenSchema(adSchemaColumns);
       if (call == "transaction") connection.BeginTrans();
+      if (call == "add") connection.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
+      if (call == "drop") connection.Execute("ALTER TABLE `CustomTable` DROP COLUMN [City]");
     });
     QVERIFY(error);
     QCOMPARE(error->Number(), errors::Unspecified);
     QVERIFY2(error->Description().startsWith(QStringLiteral("Another program is using the database file '%1'").arg(db.path())),
              qPrintable(error->Description()));
+    QCOMPARE(rs.State(), adStateClosed);
+    lock.release();
+    QCOMPARE(customColumns(connection), 3);  // nothing changed, nothing left pending
+    connection.Execute("insert into CustomTable ([Name]) values ('x')");
+    QCOMPARE(records(connection), 1L);
   }
 
   // A damaged file is called damaged, naming it, by whatever call meets the damage.
