@@ -47,6 +47,7 @@ class TestAdodbCursor : public QObject {
     QTest::newRow("bare") << "select * from CustomTable" << "CustomTable";
     QTest::newRow("any case, blanks, semicolon") << "  SELECT  *  FROM customtable ; " << "customtable";
     QTest::newRow("brackets") << "select * from [Custom Table]" << "Custom Table";
+    QTest::newRow("brackets, ] doubled") << "select * from [a]]b]]]" << "a]b]";
     QTest::newRow("backquotes") << "select * from `a``b`" << "a`b";
     QTest::newRow("double quotes") << "select * from \"x\"" << "x";
     QTest::newRow("where") << "select * from CustomTable where ID = 1" << "";
@@ -385,6 +386,20 @@ class TestAdodbCursor : public QObject {
     QCOMPARE(name(rs), QString("Smith"));
   }
 
+  void cancelledAddNewAfterDeleteStandsOnTheDeletedRecord() {
+    People people;
+    Recordset rs = people.open();
+    rs.setAbsolutePosition(2);
+    rs.Delete();
+    rs.AddNew();
+    rs.Fields("Name").setValue("White");
+    rs.CancelUpdate();
+    QCOMPARE(errorNumber([&] { rs.Fields(1).Value(); }), errors::DeletedRow);
+    rs.MoveNext();
+    QCOMPARE(name(rs), QString("Brown"));
+    QCOMPARE(rs.RecordCount(), 4L);
+  }
+
   void readOnlyRecordsetsRefuseEdits_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("lock");
@@ -445,6 +460,21 @@ class TestAdodbCursor : public QObject {
     QCOMPARE(errorNumber([&] { rs.Find("Name ~ 'x'"); }), errors::BadArgument);
     QCOMPARE(errorNumber([&] { rs.Find("Name = 'open"); }), errors::BadArgument);
     QCOMPARE(errorNumber([&] { rs.Find("Phone = 1"); }), errors::ItemNotFound);
+  }
+
+  void criterionColumnNames_data() {
+    QTest::addColumn<QString>("criterion");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("bare") << "Name = 1" << "Name";
+    QTest::newRow("bracketed") << "[Two words] = 1" << "Two words";
+    QTest::newRow("bracketed, ] doubled") << "[a]]; b] = 'x'" << "a]; b";
+    QTest::newRow("backquoted") << "`a``b` like 'x'" << "a`b";
+  }
+
+  void criterionColumnNames() {
+    QFETCH(QString, criterion);
+    QFETCH(QString, column);
+    QCOMPARE(Criterion(criterion).column(), column);
   }
 
   // The catalogue comes back in the order its rows were added, whatever was deleted between.
