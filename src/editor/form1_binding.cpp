@@ -4,7 +4,6 @@
 #include "editor/form1.h"
 
 #include "editor/value_control.h"
-#include "ui/vbtext.h"
 
 namespace {
 
@@ -25,64 +24,61 @@ QString Form1::nullToText(const QVariant& value) {
 void Form1::setFieldsData() {
   if (mRSRecords.State() != adodb::adStateOpen) return;
   if (mRSRecords.IsEOF() || mRSRecords.IsBOF()) return;
-  lblRecord->setCaption(QStringLiteral("Record ") + QString::number(mRSRecords.AbsolutePosition()) +
-                        QStringLiteral(" of ") + QString::number(mRSRecords.RecordCount()));
+  // Every value is read before anything on show changes: a read that fails (a lock held by
+  // another program, a column gone) leaves the counter and the controls on the record they show.
+  const QString counter = QStringLiteral("Record ") +
+                          QString::number(mRSRecords.AbsolutePosition()) + QStringLiteral(" of ") +
+                          QString::number(mRSRecords.RecordCount());
   const int page = SSTab1->tab();
+  QStringList values;
+  values.reserve(mControls.size());
   for (int k = 1; k <= mControls.size(); ++k) {
-    QWidget* control = mControls[k - 1];
-    const int c = pageColumn(control, page, k);
-    if (c < 0) continue;  // a field without a column has nothing to show
-    const QString s = nullToText(mRSRecords.Fields(c).Value());
-    switch (editor::kindOf(control)) {
-      case editor::ValueKind::Check:
-        static_cast<ui::ValueCheckBox*>(control)->setValue(ui::Val(s) == 1 ? 1 : 0);
-        break;
-      case editor::ValueKind::DropDown: {
-        auto* combo = static_cast<ui::ListCombo*>(control);
-        if (s.isEmpty()) combo->setListIndex(-1);
-        else combo->showText(s);
-        break;
-      }
-      case editor::ValueKind::Text:
-        editor::setTextOf(control, ui::Trim(s));
-        break;
-    }
+    const int c = pageColumn(mControls[k - 1], page, k);
+    // A field without a column has nothing to show.
+    values << (c < 0 ? QString() : nullToText(mRSRecords.Fields(c).Value()));
   }
+  lblRecord->setCaption(counter);
+  for (int k = 0; k < mControls.size(); ++k) editor::showValue(mControls[k], values[k]);
 }
 
 void Form1::storeFieldsData(qint16 page) {
+  // A new record takes every control; a written one only what the user changed, so that an
+  // untouched value keeps every stored byte (blanks, line breaks, Null, odd check-box texts).
+  const bool everything = mRSRecords.EditMode() == adodb::adEditAdd;
+  QList<adodb::Field> columns;
+  QStringList values;
   for (int k = 1; k <= mControls.size(); ++k) {
     QWidget* control = mControls[k - 1];
     const int c = pageColumn(control, page, k);
     if (c < 0) continue;  // nor anywhere to store to
-    adodb::Field column = mRSRecords.Fields(c);
-    if (editor::kindOf(control) == editor::ValueKind::Check)
-      column.setValue(static_cast<ui::ValueCheckBox*>(control)->value() == 1 ? QStringLiteral("1")
-                                                                              : QStringLiteral("0"));
-    else
-      column.setValue(editor::textOf(control));  // as typed: not trimmed, empty stays empty
+    if (!everything && !editor::isChanged(control)) continue;
+    columns << mRSRecords.Fields(c);  // a column gone fails here
+    values << editor::typedValue(control);
   }
+  for (int i = 0; i < columns.size(); ++i) columns[i].setValue(values[i]);
 }
 
 void Form1::clearFields() {
-  for (QLineEdit* t : Text1.elements()) t->setText(QString());
-  for (QPlainTextEdit* t : Text2.elements()) t->setPlainText(QString());
-  for (ui::ListCombo* c : Combo1.elements()) c->setListIndex(-1);
+  for (QWidget* t : Text1.elements()) editor::showValue(t, QString());
+  for (QWidget* t : Text2.elements()) editor::showValue(t, QString());
+  for (QWidget* c : Combo1.elements()) editor::showValue(c, QString());
 }
 
 void Form1::enableFields(bool enabled) {
   // A field without a column stays read-only: nothing typed there could be saved.
-  auto enable = [enabled](QWidget* w) { w->setEnabled(enabled && w->property("column").toInt() >= 0); };
-  for (QWidget* w : Text1.elements()) enable(w);
-  for (QWidget* w : Text2.elements()) enable(w);
-  for (QWidget* w : Check2.elements()) enable(w);
-  for (QWidget* w : Combo1.elements()) enable(w);
+  auto editable = [enabled](QWidget* w) {
+    editor::setEditable(w, enabled && w->property("column").toInt() >= 0);
+  };
+  for (QWidget* w : Text1.elements()) editable(w);
+  for (QWidget* w : Text2.elements()) editable(w);
+  for (QWidget* w : Check2.elements()) editable(w);
+  for (QWidget* w : Combo1.elements()) editable(w);
 }
 
 void Form1::showNoRecord() { lblRecord->setCaption(QStringLiteral("Record 0 of 0")); }
 
 void Form1::emptyPage() {
   clearFields();
-  for (ui::ValueCheckBox* c : Check2.elements()) c->setValue(0);
+  for (QWidget* c : Check2.elements()) editor::showValue(c, QString());
   showNoRecord();
 }

@@ -1,11 +1,147 @@
 #include "editor/value_control.h"
 
 #include "ui/controls.h"
+#include "ui/vbtext.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QVariant>
+
+#include <algorithm>
 
 namespace editor {
+
+namespace {
+
+// Wrapping at blanks and breaking only a word too long for a line costs the toolkit's line layout
+// about the paragraph's length times the word's length (a 1 MB line without a blank never
+// finished). Past this budget the text breaks at any character, which lays out in linear time;
+// a paragraph without breaks would be one line that every repaint and cursor move lays out whole.
+constexpr double kWordWrapBudget = 2e7;
+
+bool endsParagraph(QChar c) {
+  return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+}
+
+bool cheapToWrapAtWords(const QString& text) {
+  double cost = 0;
+  qsizetype paragraph = 0, word = 0, longest = 0;
+  for (const QChar c : text) {
+    if (endsParagraph(c)) {
+      cost += double(paragraph) * double(longest);
+      paragraph = word = longest = 0;
+      continue;
+    }
+    ++paragraph;
+    word = c.isSpace() ? 0 : word + 1;
+    longest = std::max(longest, word);
+  }
+  cost += double(paragraph) * double(longest);
+  return cost <= kWordWrapBudget;
+}
+
+// What the control stood for right after its value was shown.
+const char kShown[] = "pelmoraShown";
+// A long text the control stands for while it shows only its start, and that start as the
+// control holds it.
+const char kWhole[] = "pelmoraWhole";
+const char kStart[] = "pelmoraStart";
+
+bool showsStart(const QWidget* control) {
+  return control->property(kWhole).isValid() &&
+         textOf(control) == control->property(kStart).toString();
+}
+
+void dropWhole(QWidget* control) {
+  control->setProperty(kWhole, QVariant());
+  control->setProperty(kStart, QVariant());
+}
+
+// The text a text box stands for: the whole behind its start, or what it holds.
+QString standsFor(const QWidget* control) {
+  return showsStart(control) ? control->property(kWhole).toString() : textOf(control);
+}
+
+// The state a change is told by: the text, the check box's value or the chosen entry.
+QVariant stateOf(const QWidget* control) {
+  switch (kindOf(control)) {
+    case ValueKind::Check:
+      return static_cast<const ui::ValueCheckBox*>(control)->value();
+    case ValueKind::DropDown:
+      return static_cast<const QComboBox*>(control)->currentIndex();
+    case ValueKind::Text:
+      break;
+  }
+  return standsFor(control);
+}
+
+void remember(QWidget* control) { control->setProperty(kShown, stateOf(control)); }
+
+qsizetype textLength(const QWidget* control) {
+  if (auto* line = qobject_cast<const QLineEdit*>(control)) return line->text().size();
+  if (auto* multi = qobject_cast<const QPlainTextEdit*>(control))
+    return multi->document()->characterCount() - 1;  // without the closing paragraph mark
+  return 0;
+}
+
+// Puts a text into a text box; the multi-line box wraps it as the whole text needs (the text
+// itself may be the start of it), so that its start looks the same either way.
+void putText(QWidget* control, const QString& text, const QString& whole) {
+  if (auto* line = qobject_cast<QLineEdit*>(control)) {
+    line->setText(text);
+    line->setCursorPosition(0);
+  } else if (auto* multi = qobject_cast<QPlainTextEdit*>(control)) {
+    const QTextOption::WrapMode wrap = cheapToWrapAtWords(whole)
+                                           ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                           : QTextOption::WrapAnywhere;
+    // A new wrap mode lays out the text in the box again: not the old text, which may be long.
+    if (multi->wordWrapMode() != wrap) {
+      multi->clear();
+      multi->setWordWrapMode(wrap);
+    }
+    multi->setPlainText(text);
+  }
+}
+
+void showStart(QWidget* control, const QString& whole) {
+  putText(control, ui::shownPart(whole), whole);
+  control->setProperty(kWhole, whole);
+  control->setProperty(kStart, textOf(control));
+}
+
+// Editing: the whole text goes in, changed or not as before.
+void showWhole(QWidget* control) {
+  if (!showsStart(control)) {
+    dropWhole(control);  // something else was put in meanwhile
+    return;
+  }
+  const bool unchanged = !isChanged(control);
+  const QString whole = control->property(kWhole).toString();
+  dropWhole(control);
+  putText(control, whole, whole);
+  if (unchanged) remember(control);
+}
+
+// Browsing again: a long text gives way to its start, changed or not as before. (Disabling a box
+// that holds a long text, and has the focus, costs the toolkit a layout of the whole text.)
+void showStartOnly(QWidget* control) {
+  if (kindOf(control) != ValueKind::Text || showsStart(control) ||
+      textLength(control) <= ui::kShownChars)
+    return;
+  const bool unchanged = !isChanged(control);
+  showStart(control, textOf(control));
+  if (unchanged) remember(control);
+}
+
+// A disabled control (browsing) shows only the start of a long text; an enabled one the whole.
+void showText(QWidget* control, const QString& text) {
+  dropWhole(control);
+  if (text.size() <= ui::kShownChars || control->isEnabled()) putText(control, text, text);
+  else showStart(control, text);
+}
+
+}  // namespace
 
 ValueKind kindOf(const QWidget* control) {
   const QString name = control->objectName().toLower();
@@ -22,13 +158,47 @@ QString textOf(const QWidget* control) {
   return QString();
 }
 
-void setTextOf(QWidget* control, const QString& text) {
-  if (auto* line = qobject_cast<QLineEdit*>(control)) {
-    line->setText(text);
-    line->setCursorPosition(0);
-  } else if (auto* multi = qobject_cast<QPlainTextEdit*>(control)) {
-    multi->setPlainText(text);
+void showValue(QWidget* control, const QString& stored) {
+  switch (kindOf(control)) {
+    case ValueKind::Check:
+      static_cast<ui::ValueCheckBox*>(control)->setValue(ui::Val(stored) == 1 ? 1 : 0);
+      break;
+    case ValueKind::DropDown: {
+      auto* combo = static_cast<ui::ListCombo*>(control);
+      if (stored.isEmpty()) combo->setListIndex(-1);
+      else combo->showText(stored);  // untrimmed: it must equal an entry
+      break;
+    }
+    case ValueKind::Text:
+      showText(control, ui::Trim(stored));
+      break;
   }
+  remember(control);
+}
+
+void setEditable(QWidget* control, bool editable) {
+  if (editable) {
+    control->setEnabled(true);
+    showWhole(control);
+  } else {
+    showStartOnly(control);
+    control->setEnabled(false);
+  }
+}
+
+bool isChanged(const QWidget* control) { return stateOf(control) != control->property(kShown); }
+
+QString typedValue(const QWidget* control) {
+  switch (kindOf(control)) {
+    case ValueKind::Check:
+      return static_cast<const ui::ValueCheckBox*>(control)->value() == 1 ? QStringLiteral("1")
+                                                                           : QStringLiteral("0");
+    case ValueKind::DropDown:
+      return static_cast<const ui::ListCombo*>(control)->value();
+    case ValueKind::Text:
+      break;
+  }
+  return standsFor(control);
 }
 
 }  // namespace editor

@@ -59,14 +59,28 @@ void AutoLabel::fit() {
   fitting_ = false;
 }
 
-namespace {
-const char kExtra[] = "pelmoraExtraEntry";
+QString shownPart(const QString& text) {
+  if (text.size() <= kShownChars) return text;
+  const qsizetype n = text.at(kShownChars - 1).isHighSurrogate() ? kShownChars - 1 : kShownChars;
+  return text.left(n);
 }
+
+namespace {
+// The extra entry carries the text it stands for; listed entries carry nothing.
+constexpr int kExtraValueRole = Qt::UserRole;
+}  // namespace
 
 ListCombo::ListCombo(QWidget* parent) : QComboBox(parent) { setEditable(false); }
 
 bool ListCombo::hasExtraEntry() const {
-  return count() > 0 && itemData(count() - 1, Qt::UserRole).toString() == QLatin1String(kExtra);
+  return count() > 0 && itemData(count() - 1, kExtraValueRole).isValid();
+}
+
+QString ListCombo::value() const {
+  const int i = currentIndex();
+  if (i < 0) return QString();
+  const QVariant extra = itemData(i, kExtraValueRole);
+  return extra.isValid() ? extra.toString() : itemText(i);
 }
 
 void ListCombo::dropExtraEntry() {
@@ -82,7 +96,7 @@ void ListCombo::showText(const QString& text) {
   dropExtraEntry();
   int i = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (i < 0) {
-    addItem(text, QString::fromLatin1(kExtra));
+    addItem(shownPart(text), text);
     i = count() - 1;
   }
   setCurrentIndex(i);

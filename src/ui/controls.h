@@ -39,9 +39,19 @@ class AutoLabel : public QLabel {
   bool fitting_ = false;
 };
 
+// How much of a long text a control is given to show: more than any control of a window can
+// show at once, little enough for the toolkit to lay out at once (laying out a whole long text
+// takes seconds and hundreds of bytes a character).
+constexpr qsizetype kShownChars = 4096;
+
+// The start of a text, at most kShownChars characters, never ending inside a surrogate pair.
+// A text that short is returned whole (shared, not copied).
+QString shownPart(const QString& text);
+
 // A drop-down list that accepts only its entries. showText selects the entry equal to the text;
-// a text that is none of the entries is shown as an extra entry of its own, so that storing the
-// control again writes it back unchanged. The extra entry goes when another text is shown.
+// a text that is none of the entries is shown as an extra entry of its own, so that its value is
+// the text unchanged (the entry shows only the start of a long text). The extra entry goes when
+// another text is shown.
 class ListCombo : public QComboBox {
   Q_OBJECT
  public:
@@ -50,6 +60,9 @@ class ListCombo : public QComboBox {
   void setListIndex(int index);  // -1: no entry selected
   int listIndex() const { return currentIndex(); }
   bool hasExtraEntry() const;
+  // The chosen entry's value: its text, or the whole text the extra entry stands for; empty
+  // when no entry is chosen.
+  QString value() const;
 
  private:
   void dropExtraEntry();
