@@ -99,7 +99,7 @@ class TestForm1Records : public QObject {
     press(f, Form1::cmdSaveRecord);
     const QVariantList row = app.records().first();
     QCOMPARE(row[1].toString(), QString("  O'Brien  "));  // not trimmed
-    QCOMPARE(row[2].toString(), QString("1"));          // 1.0 comes back as 1
+    QCOMPARE(row[2].toString(), QString("1.0"));        // untouched: kept as stored
     QCOMPARE(row[3].toString(), QString("[Green]"));
     QVERIFY(!row[4].isNull());
     QCOMPARE(row[4].toString(), QString());              // empty, not Null

@@ -131,6 +131,80 @@ class TestForm1Safety : public QObject {
     QCOMPARE(app.records()[0][1].toString(), QString("Anna"));
   }
 
+  void fieldDeletedElsewhereWhileEditing() {
+    AppFixture app;
+    app.addFields({text("Name"), {"Notes", "Multiline Textfield", "8", ""}});
+    app.addRecords({{"Ann", "n1"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdEditRecord);
+    f->Text1[0]->setText("Anna");
+    {
+      adodb::Connection other = app.connect();
+      adodb::Transaction t(other);
+      other.Execute(sql::columnDrop("Notes"));
+      other.Execute(sql::definitionDelete("Notes"));
+      t.commit();
+    }
+    auto refused = answerNextMessageBox(QMessageBox::Ok);
+    press(f, Form1::cmdSaveRecord);
+    QVERIFY(QTest::qWaitFor([&] { return refused->seen; }));
+    QVERIFY2(refused->text.contains("\"Notes\"") && refused->text.contains("kept"),
+             qPrintable(refused->text));
+    QCOMPARE(f->mEditMode, Globals::vbTrue);
+    QCOMPARE(f->Text1[0]->text(), QString("Anna"));
+    // A way out: Escape (the typed text is dropped only when the user says so), then a rebuild.
+    auto question = answerNextMessageBox(QMessageBox::Yes);
+    QTest::keyClick(f->Text1[0], Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return question->seen; }));
+    QCOMPARE(f->mEditMode, Globals::vbFalse);
+    QVERIFY(f->Check1[Form1::cmdRefreshFields]->isEnabled());
+    press(f, Form1::cmdRefreshFields);
+    QCOMPARE(f->mControls.size(), 1);
+    QCOMPARE(f->Text1[0]->text(), QString("Ann"));
+    QCOMPARE(app.records()[0], (QVariantList{1, "Ann"}));
+  }
+
+  // Escape while editing: asked only when something would be dropped; No keeps editing.
+  void escapeStopsEditing_data() {
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<QString>("typed");  // null: nothing typed
+    QTest::addColumn<int>("answer");     // to the question, if one comes
+    QTest::addColumn<bool>("stillEditing");
+    QTest::newRow("nothing typed") << false << QString() << int(QMessageBox::NoButton) << false;
+    QTest::newRow("typed, Yes") << false << "Anna" << int(QMessageBox::Yes) << false;
+    QTest::newRow("typed, No") << false << "Anna" << int(QMessageBox::No) << true;
+    QTest::newRow("typed back") << false << "Ann" << int(QMessageBox::NoButton) << false;
+    QTest::newRow("new record, Yes") << true << "Zed" << int(QMessageBox::Yes) << false;
+  }
+  void escapeStopsEditing() {
+    QFETCH(bool, create);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, stillEditing);
+    AppFixture app;
+    app.addFields({text("Name")});
+    app.addRecords({{"Ann"}, {"Bob"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, create ? Form1::cmdCreateRecord : Form1::cmdEditRecord);
+    if (!typed.isNull()) {
+      f->Text1[0]->setText("x");
+      f->Text1[0]->setText(typed);
+    }
+    const bool asked = answer != QMessageBox::NoButton;
+    auto question = asked ? answerNextMessageBox(QMessageBox::StandardButton(answer))
+                          : std::make_shared<MessageBoxSeen>();
+    QTest::keyClick(f->Text1[0], Qt::Key_Escape);
+    if (asked) QVERIFY(QTest::qWaitFor([&] { return question->seen; }));
+    QCOMPARE(f->mEditMode != 0, stillEditing);
+    QCOMPARE(f->Check1[Form1::cmdSaveRecord]->isEnabled(), stillEditing);
+    QCOMPARE(f->Text1[0]->text(), stillEditing ? typed : QString("Ann"));
+    QCOMPARE(f->lblRecord->text(), QString("Record 1 of 2"));
+    QCOMPARE(app.records().size(), 2);
+    QCOMPARE(app.records()[0][1].toString(), QString("Ann"));
+  }
+
   // --- catalogue rows the table does not match ------------------------------------------
 
   void brokenFieldIsNamedAndTheOthersShowTheirOwn_data() {

@@ -10,6 +10,7 @@
 #include "ui/twips.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QTabBar>
@@ -209,6 +210,14 @@ void Form1::closeEvent(QCloseEvent* event) {
   mControls.clear();
   event->accept();
   Main::endApplication();
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && mEditMode && !mBuilding) {
+    cancelEditing();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 bool Form1::guarded(const std::function<void()>& handler) {

@@ -109,6 +109,7 @@ class Form1 : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void buildLayout();
@@ -160,6 +161,10 @@ class Form1 : public QWidget {
   void focusFirstControl();
   void requireRecords() const;
   QString deleteQuestion();
+  QStringList fieldsGone();
+  bool somethingTyped() const;
+  void cancelEditing();
+  static QString fieldsGoneMessage(const QStringList& gone);
   void showModalOver(QDialog* form);
 
   // Paging.

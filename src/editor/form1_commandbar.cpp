@@ -9,6 +9,7 @@
 #include "editor/value_control.h"
 #include "search/form4.h"
 
+#include <QLocale>
 #include <QMessageBox>
 
 void Form1::Check1_Click(int index) {
@@ -114,6 +115,10 @@ void Form1::createRecord() {
 }
 
 void Form1::saveRecord() {
+  // A field deleted meanwhile by another user or program: nothing is written, nothing typed lost.
+  const QStringList goneBefore = fieldsGone();
+  if (!goneBefore.isEmpty())
+    throw adodb::Error(adodb::errors::ItemNotFound, fieldsGoneMessage(goneBefore));
   // Editing an empty table leaves no record to store into: what was typed becomes a new record.
   if (mRSRecords.State() == adodb::adStateOpen && mRSRecords.EditMode() == adodb::adEditNone &&
       (mRSRecords.IsEOF() || mRSRecords.IsBOF()))
@@ -123,7 +128,10 @@ void Form1::saveRecord() {
     mRSRecords.Update();
   } catch (const adodb::Error& e) {
     // Still editing, with what was typed in place.
-    throw adodb::Error(e.Number(), e.Description() + QStringLiteral("\n\n") + kTypedIsKept);
+    const QStringList gone = fieldsGone();
+    if (!gone.isEmpty()) throw adodb::Error(e.Number(), fieldsGoneMessage(gone), e.Statement());
+    throw adodb::Error(e.Number(), e.Description() + QStringLiteral("\n\n") + kTypedIsKept,
+                       e.Statement());
   }
   mEditMode = Globals::vbFalse;
   switchBar(false);
@@ -137,6 +145,74 @@ void Form1::saveRecord() {
     throw adodb::Error(e.Number(), QStringLiteral("The record was saved, but the last record "
                                                   "could not be shown:\n") + e.Description());
   }
+}
+
+// The columns the records were opened with that the table no longer has: another user or
+// program deleted their fields. Empty when it cannot be told.
+QStringList Form1::fieldsGone() {
+  QStringList gone;
+  try {
+    adodb::Recordset columns = mConnection.OpenSchema(
+        adodb::adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("CustomTable")});
+    QStringList now;
+    for (; !columns.IsEOF(); columns.MoveNext())
+      now << columns.Fields(QStringLiteral("COLUMN_NAME")).Value().toString();
+    for (const QString& name : recordColumnNames())
+      if (!now.contains(name, Qt::CaseInsensitive)) gone << name;
+  } catch (const adodb::Error&) {
+    return {};
+  }
+  return gone;
+}
+
+QString Form1::fieldsGoneMessage(const QStringList& gone) {
+  QStringList quoted;
+  for (const QString& name : gone) quoted << QStringLiteral("\"%1\"").arg(name);
+  const bool one = gone.size() == 1;
+  return QStringLiteral("%1 %2 no longer in the database: another user or program deleted %3, "
+                        "so this record cannot be saved as the page shows it.\n\n"
+                        "What you typed is kept: press Escape to stop editing, then Refresh "
+                        "Fields to rebuild the page.")
+      .arg((one ? QStringLiteral("The field ") : QStringLiteral("The fields ")) +
+               QLocale().createSeparatedList(quoted),
+           one ? QStringLiteral("is") : QStringLiteral("are"),
+           one ? QStringLiteral("it") : QStringLiteral("them"));
+}
+
+bool Form1::somethingTyped() const {
+  if (mRSRecords.State() == adodb::adStateOpen && mRSRecords.EditMode() == adodb::adEditAdd)
+    return true;  // a new record: keeping or dropping it is the user's to say
+  for (const QWidget* control : mControls)
+    if (editor::isChanged(control)) return true;
+  return false;
+}
+
+// Escape while editing: back to browsing, showing the record as it is stored. What was typed is
+// dropped, so the user is asked first when there is anything to drop.
+void Form1::cancelEditing() {
+  if (!mEditMode) return;
+  if (somethingTyped()) {
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Question"),
+                         QStringLiteral("Stop editing and drop what you typed?"),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setDefaultButton(QMessageBox::No);
+    if (question.exec() != QMessageBox::Yes) return;
+  }
+  guardedQuietly([this] {
+    if (mRSRecords.State() == adodb::adStateOpen) mRSRecords.CancelUpdate();
+  });
+  mEditMode = Globals::vbFalse;
+  switchBar(false);
+  enableFields(false);
+  if (mRSRecords.State() != adodb::adStateOpen || mRSRecords.IsEOF() || mRSRecords.IsBOF()) {
+    emptyPage();
+    return;
+  }
+  // A page whose fields have changed underneath may not show; Refresh Fields rebuilds it.
+  guarded([this] {
+    setFieldsData();
+    mIndex = static_cast<qint32>(mRSRecords.AbsolutePosition());
+  });
 }
 
 QString Form1::deleteQuestion() {
