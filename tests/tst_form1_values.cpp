@@ -171,6 +171,30 @@ class TestForm1Values : public QObject {
     QCOMPARE(app.records().first()[1].toString(), expected);
   }
 
+  void valueChangedBackAfterARefusedSaveKeepsItsBytes() {
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    app.addRecords({{"  Ann  ", "Rome"}});
+    adodb::Connection::setBusyTimeoutMs(100);
+    Form1* f = app.openEditor();
+    adodb::Connection::setBusyTimeoutMs(2000);
+    QVERIFY(f);
+    press(f, Form1::cmdEditRecord);
+    typeAtEnd(f->Text1[0], "x");
+    typeAtEnd(f->Text1[1], "!");
+    adodb::Connection locker = app.connect();
+    locker.Execute("BEGIN EXCLUSIVE");
+    auto refused = answerNextMessageBox(QMessageBox::Ok);
+    press(f, Form1::cmdSaveRecord);
+    QVERIFY(refused->seen);
+    locker.Execute("COMMIT");
+    QTest::keyClick(f->Text1[0], Qt::Key_Backspace);  // back to what was shown
+    press(f, Form1::cmdSaveRecord);
+    const QVariantList row = app.records().first();
+    QCOMPARE(row[1].toString(), QString("  Ann  "));
+    QCOMPARE(row[2].toString(), QString("Rome!"));
+  }
+
   void typedBlanksAndLineBreaksAreKept() {
     AppFixture app;
     app.addFields({text("Name"), {"Notes", "Multiline Textfield", "8", ""}});
