@@ -176,3 +176,28 @@ inline std::shared_ptr<MessageBoxSeen> answerNextMessageBox(QMessageBox::Standar
   });
   return seen;
 }
+
+// Every record as the engine stores it, in key order: per column its storage class and its bytes
+// in hexadecimal ("null:", "text:C2A0"), so that a comparison sees every byte and Null apart from
+// the empty text, whatever the data layer's decoding makes of them.
+inline QList<QStringList> storedBytes(const AppFixture& app) {
+  adodb::Connection c = app.connect();
+  adodb::Recordset columns;
+  columns.Open(sql::kRecordRead, c, adodb::adOpenStatic, adodb::adLockReadOnly);
+  QStringList select;
+  for (int i = 0; i < columns.FieldCount(); ++i) {
+    const QString name = u'[' + columns.FieldName(i) + u']';
+    select << QStringLiteral("typeof(%1) || ':' || hex(%1)").arg(name);
+  }
+  columns.Close();
+  adodb::Recordset rs;
+  rs.Open(QStringLiteral("select %1 from CustomTable order by ID").arg(select.join(u',')), c,
+          adodb::adOpenStatic, adodb::adLockReadOnly);
+  QList<QStringList> out;
+  for (; !rs.IsEOF(); rs.MoveNext()) {
+    QStringList row;
+    for (int i = 0; i < rs.FieldCount(); ++i) row << rs.Fields(i).Value().toString();
+    out << row;
+  }
+  return out;
+}

@@ -45,6 +45,9 @@ void Form1::storeFieldsData(qint16 page) {
   // A new record takes every control; a written one only what the user changed, so that an
   // untouched value keeps every stored byte (blanks, line breaks, Null, odd check-box texts).
   const bool everything = mRSRecords.EditMode() == adodb::adEditAdd;
+  // A store the database refused left its values in the record buffer; those still changed are
+  // stored again below, and one changed back since must not be written with them.
+  if (mRSRecords.EditMode() == adodb::adEditInProgress) mRSRecords.CancelUpdate();
   QList<adodb::Field> columns;
   QStringList values;
   for (int k = 1; k <= mControls.size(); ++k) {
