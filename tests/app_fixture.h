@@ -176,3 +176,23 @@ inline std::shared_ptr<MessageBoxSeen> answerNextMessageBox(QMessageBox::Standar
   });
   return seen;
 }
+
+// Presses a button whose handler may show a message box, answers the box with OK and tells what
+// it said. The watching ends with the press, so it cannot catch a box shown later.
+inline std::shared_ptr<MessageBoxSeen> pressAndAnswer(ui::PushCheck* button) {
+  auto seen = std::make_shared<MessageBoxSeen>();
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    seen->seen = true;
+    seen->title = box->windowTitle();
+    seen->text = box->text();
+    seen->icon = box->icon();
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+    else box->close();
+  });
+  watcher.start(10);
+  button->press();
+  return seen;
+}

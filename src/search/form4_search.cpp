@@ -44,6 +44,11 @@ QStringList Form4::searchFields() const {
 void Form4::search() {
   const QString text = Text1->text();
   if (ui::Trim(text).isEmpty()) return;
+  const QString problem = sql::quotedTextProblem(QStringLiteral("The search text"), text);
+  if (!problem.isEmpty()) {
+    QMessageBox::warning(this, ui::applicationTitle(), problem);
+    return;
+  }
   const QStringList fields = searchFields();
   const QString statement = sql::recordSearch(fields, text);
   std::unique_ptr<search::RecordSearch> run;
@@ -103,7 +108,7 @@ void Form4::chooseRecord() {
   if (ListView1->rowCount() == 0) return;
   const int selected = ListView1->selectedRow();
   const QString id = ListView1->text(selected >= 0 ? selected : 0);
-  if (!locateInEditor(id)) {
+  if (!showInEditor(id)) {
     QMessageBox::warning(
         this, ui::applicationTitle(),
         QStringLiteral("Record %1 is not among the records the record editor has open: it was "
@@ -114,26 +119,30 @@ void Form4::chooseRecord() {
   }
   ++choices_;
   stopSearch();
-  editor_->setFieldsData();
-  editor_->mIndex = static_cast<qint32>(editor_->mRSRecords.AbsolutePosition());
   ui::DoEvents(2);
   // The editor's next activation must keep this record on show instead of rebuilding.
   Globals::gSkipRebuild = Globals::vbTrue;
   accept();
 }
 
-bool Form4::locateInEditor(const QString& id) {
+bool Form4::showInEditor(const QString& id) {
   adodb::Recordset& records = editor_->mRSRecords;
   const long before = records.AbsolutePosition();
-  bool found = false;
   try {
     records.MoveFirst();
     records.Find(sql::recordLocate(id), 0, adodb::adSearchForward);
-    found = !records.IsEOF();
+    if (records.IsEOF()) {
+      returnTo(records, before);
+      return false;
+    }
+    // A record locked by another program or deleted meanwhile fails here, before the editor
+    // shows any of it.
+    for (int column = 0; column < records.FieldCount(); ++column) records.Fields(column).Value();
+    editor_->setFieldsData();
   } catch (const adodb::Error&) {
     returnTo(records, before);
     throw;
   }
-  if (!found) returnTo(records, before);
-  return found;
+  editor_->mIndex = static_cast<qint32>(records.AbsolutePosition());
+  return true;
 }
