@@ -6,7 +6,10 @@
 #include "platform/adodb/catalog.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QtTest>
+
+#include <cstdio>
 
 using namespace adodb;
 using fixture::errorNumber;
@@ -35,12 +38,24 @@ class TestAdodbConnection : public QObject {
     return rs.FieldCount();
   }
 
-  // Sets the busy timeout for the connections a test opens, and puts it back afterwards.
-  struct BusyTimeout {
-    explicit BusyTimeout(int ms) : saved(Connection::busyTimeoutMs()) { Connection::setBusyTimeoutMs(ms); }
-    ~BusyTimeout() { Connection::setBusyTimeoutMs(saved); }
-    int saved;
-  };
+  static QStringList columnsOf(Connection& connection, const QString& table) {
+    Recordset rs = connection.OpenSchema(adSchemaColumns, {QVariant(), QVariant(), table});
+    return column(rs, QStringLiteral("COLUMN_NAME"));
+  }
+
+  static long records(Connection& connection) {
+    Recordset rs;
+    rs.Open(QStringLiteral("select count(*) from CustomTable"), connection, adOpenStatic, adLockReadOnly);
+    return long(rs.Fields(0).Value().toLongLong());
+  }
+
+  // Runs one statement on the file in a process of its own (this test program, started again).
+  static void executeInAnotherProcess(const QString& path, const QString& sql) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--execute"), path, sql});
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
+  }
 
  private slots:
   void parseConnectionString_data() {
@@ -173,7 +188,7 @@ class TestAdodbConnection : public QObject {
   }
 
   void openReportsAFileLockedByAnother() {
-    const BusyTimeout timeout(100);
+    const fixture::BusyTimeout timeout(100);
     fixture::Database db;
     Connection holder = db.openWithTables();
     holder.Execute("BEGIN EXCLUSIVE");
@@ -346,6 +361,270 @@ class TestAdodbConnection : public QObject {
              errors::CommandError);
   }
 
+  // A column added through another connection (or by another program) since this connection
+  // last read the schema: dropping it, reading it and listing it all see it.
+  void schemaChangesSeeTheCurrentSchema_data() {
+    QTest::addColumn<bool>("otherProcess");
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("another connection") << false << false;
+    QTest::newRow("another connection, in a transaction") << false << true;
+    QTest::newRow("another process") << true << false;
+    QTest::newRow("another process, in a transaction") << true << true;
+  }
+
+  void schemaChangesSeeTheCurrentSchema() {
+    QFETCH(bool, otherProcess);
+    QFETCH(bool, inTransaction);
+    fixture::Database db;
+    Connection list = db.openWithTables();
+    fixture::addPeople(list, {{"Smith", "Paris"}});
+    QCOMPARE(columnsOf(list, "CustomTable"), QStringList({"ID", "Name", "City"}));
+    Connection editor = db.open();
+    auto change = [&](const QString& sql) {
+      if (otherProcess)
+        executeInAnotherProcess(db.path(), sql);
+      else
+        editor.Execute(sql);
+    };
+
+    change("ALTER TABLE `CustomTable` ADD COLUMN [Chk] MEMO");
+    QCOMPARE(columnsOf(list, "CustomTable"), QStringList({"ID", "Name", "City", "Chk"}));
+    change("ALTER TABLE `CustomTable` ADD COLUMN [Chk2] MEMO");
+    {
+      Recordset rs;
+      rs.Open("select * from CustomTable", list, adOpenKeyset, adLockOptimistic);
+      QCOMPARE(rs.FieldCount(), 5);
+      QCOMPARE(rs.FieldName(4), QString("Chk2"));
+    }
+    change("ALTER TABLE `CustomTable` ADD COLUMN [Chk3] MEMO");
+    if (inTransaction) list.BeginTrans();
+    list.Execute("ALTER TABLE `CustomTable` DROP COLUMN [Chk3]");
+    list.Execute("ALTER TABLE `CustomTable` DROP COLUMN [Chk]");
+    if (inTransaction) list.CommitTrans();
+    QCOMPARE(columnsOf(list, "CustomTable"), QStringList({"ID", "Name", "City", "Chk2"}));
+
+    // A column dropped meanwhile: a snapshot names the columns its values come from.
+    change("ALTER TABLE `CustomTable` DROP COLUMN [Name]");
+    Recordset rs;
+    rs.Open("select * from CustomTable where ID > 0", list, adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.FieldCount(), 3);
+    QCOMPARE(rs.FieldName(1), QString("City"));
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Paris"));
+  }
+
+  // The data layer runs exactly one statement per call; what follows it may only be blanks,
+  // comments and semicolons.
+  void oneStatementPerCall_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("plain") << "update CustomTable set [City] = 'Rome'" << true;
+    QTest::newRow("trailing semicolon") << "update CustomTable set [City] = 'Rome';" << true;
+    QTest::newRow("semicolon, blanks, comments") << "update CustomTable set [City] = 'Rome' ;\n -- done\n /* really */ ;" << true;
+    QTest::newRow("second statement") << "update CustomTable set [City] = 'Rome'; DELETE FROM CustomTable" << false;
+    QTest::newRow("second statement after a comment") << "update CustomTable set [City] = 'Rome'; /* x */ DELETE FROM CustomTable; --" << false;
+    QTest::newRow("caption that ends the name") << "ALTER TABLE `CustomTable` DROP COLUMN [x]; DELETE FROM CustomTable; --]" << false;
+    QTest::newRow("something that is no statement") << "update CustomTable set [City] = 'Rome'; not sql at all" << false;
+  }
+
+  void oneStatementPerCall() {
+    QFETCH(QString, sql);
+    QFETCH(bool, runs);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::addPeople(connection, {{"Smith", "Paris"}, {"Jones", "Oslo"}});
+    connection.Execute("ALTER TABLE `CustomTable` ADD COLUMN [x] MEMO");
+    const auto error = errorOf([&] { connection.Execute(sql); });
+    QCOMPARE(records(connection), 2L);
+    QCOMPARE(customColumns(connection), 4);
+    Recordset rs;
+    rs.Open("select [City] from CustomTable", connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.Fields(0).Value(), QVariant(runs ? "Rome" : "Paris"));
+    rs.Close();
+    if (runs) {
+      QVERIFY2(!error, error ? qPrintable(error->Description()) : "");
+      return;
+    }
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::CommandError);
+    QVERIFY2(error->Description().contains("only one statement"), qPrintable(error->Description()));
+    QCOMPARE(error->Statement(), sql);
+    QCOMPARE(errorNumber([&] { rs.Open(sql, connection, adOpenStatic, adLockReadOnly); }), errors::CommandError);
+  }
+
+  void nulInAStatementIsRefusedClearly() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    const QString sql = QStringLiteral("insert into FieldControl values ('a") + QChar(0) + QStringLiteral("b','','','')");
+    const auto error = errorOf([&] { connection.Execute(sql); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::CommandError);
+    QVERIFY2(error->Description().contains("NUL character"), qPrintable(error->Description()));
+    QCOMPARE(error->Statement(), sql);
+    QCOMPARE(catalogue(connection), QStringList());
+    Recordset rs;
+    QVERIFY(errorOf([&] { rs.Open("select 'a" + QString(QChar(0)) + "'", connection); })->Description().contains("NUL character"));
+  }
+
+  // "database is locked" after the busy wait says who holds the file and which file it is.
+  void aFileLockedByAnotherProgramIsNamed_data() {
+    QTest::addColumn<QString>("call");
+    QTest::newRow("execute") << "execute";
+    QTest::newRow("snapshot") << "snapshot";
+    QTest::newRow("keyset") << "keyset";
+    QTest::newRow("schema") << "schema";
+    QTest::newRow("transaction") << "transaction";
+    QTest::newRow("add column") << "add";
+    QTest::newRow("drop column") << "drop";
+  }
+
+  void aFileLockedByAnotherProgramIsNamed() {
+    QFETCH(QString, call);
+    const fixture::BusyTimeout timeout(20);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::WriteLock lock(db);
+    Recordset rs;
+    const auto error = errorOf([&] {
+      if (call == "execute") connection.Execute("insert into CustomTable ([Name]) values ('x')");
+      if (call == "snapshot") rs.Open("select * from CustomTable where ID > 0", connection, adOpenStatic, adLockReadOnly);
+      if (call == "keyset") rs.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
+      if (call == "schema") connection.OpenSchema(adSchemaColumns);
+      if (call == "transaction") connection.BeginTrans();
+      if (call == "add") connection.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
+      if (call == "drop") connection.Execute("ALTER TABLE `CustomTable` DROP COLUMN [City]");
+    });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QVERIFY2(error->Description().startsWith(QStringLiteral("Another program is using the database file '%1'").arg(db.path())),
+             qPrintable(error->Description()));
+    QCOMPARE(rs.State(), adStateClosed);
+    lock.release();
+    QCOMPARE(customColumns(connection), 3);  // nothing changed, nothing left pending
+    connection.Execute("insert into CustomTable ([Name]) values ('x')");
+    QCOMPARE(records(connection), 1L);
+  }
+
+  // A damaged file is called damaged, naming it, by whatever call meets the damage.
+  void aDamagedFileIsNamed_data() {
+    // Damaged: "records" a page of records, "later" the same after the record stands current,
+    // "schema" the schema's page and "header" the file's header after opening, "open" the
+    // schema's page before opening.
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("call");
+    for (const char* call : {"execute", "snapshot", "static", "setAbsolutePosition", "MoveNext", "MovePrevious", "Find"})
+      QTest::newRow(qPrintable(QString("records, ") + call)) << "records" << call;
+    QTest::newRow("later, Update") << "later" << "Update";
+    QTest::newRow("later, Delete") << "later" << "Delete";
+    QTest::newRow("schema, columns rowset") << "schema" << "columns";
+    QTest::newRow("schema, tables rowset") << "schema" << "tables";
+    QTest::newRow("header, execute") << "header" << "execute";
+    QTest::newRow("header, keyset") << "header" << "keyset";
+    QTest::newRow("schema, open") << "open" << "open";
+  }
+
+  void aDamagedFileIsNamed() {
+    QFETCH(QString, damage);
+    QFETCH(QString, call);
+    fixture::Database db;
+    {
+      Connection connection = db.openWithTables();
+      connection.Execute("create index CustomTable_Keys on CustomTable (ID)");
+      connection.BeginTrans();
+      for (int i = 1; i <= 100; ++i)
+        connection.Execute(QStringLiteral("insert into CustomTable ([Name]) values ('record-%1-%2')")
+                               .arg(i, 3, 10, QChar('0'))
+                               .arg(QString(300, 'x')));
+      connection.CommitTrans();
+    }
+    if (damage == "records") fixture::damagePage(db.path(), "record-050-");
+    if (damage == "open") fixture::damagePage(db.path(), QByteArray());
+    Connection connection;
+    const auto error = errorOf([&] {
+      connection.Open(fixture::connectionString(db.path()));
+      Recordset rs;
+      if (damage == "records" || damage == "later")
+        rs.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
+      if (damage == "later") {
+        rs.setAbsolutePosition(50);
+        fixture::damagePage(db.path(), "record-050-", true);
+      }
+      if (damage == "schema") fixture::damagePage(db.path(), QByteArray(), true);
+      if (damage == "header") fixture::damageHeader(db.path());
+      if (call == "execute") connection.Execute("update CustomTable set [City] = 'x'");
+      if (call == "snapshot" || call == "static") rs.Close();
+      if (call == "snapshot") rs.Open("select * from CustomTable where ID > 0", connection, adOpenStatic, adLockReadOnly);
+      if (call == "keyset") rs.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
+      if (call == "static") {
+        rs.Open("select * from CustomTable", connection, adOpenStatic, adLockReadOnly);
+        rs.MoveLast();
+      }
+      if (call == "setAbsolutePosition") rs.setAbsolutePosition(50);
+      if (call == "MoveNext")
+        while (!rs.IsEOF()) rs.MoveNext();
+      if (call == "MovePrevious")
+        for (rs.MoveLast(); !rs.IsBOF();) rs.MovePrevious();
+      if (call == "Find") rs.Find("Name = 'nobody'");
+      if (call == "Update") {
+        rs.Fields("City").setValue("x");
+        rs.Update();
+      }
+      if (call == "Delete") rs.Delete();
+      if (call == "columns") connection.OpenSchema(adSchemaColumns);
+      if (call == "tables") connection.OpenSchema(adSchemaTables);
+    });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QVERIFY2(error->Description().startsWith(QStringLiteral("The database file '%1' is damaged").arg(db.path())),
+             qPrintable(error->Description()));
+  }
+
+  // The largest record number given out: said so, not "disk full"; a file that cannot grow still
+  // says the disk is full.
+  void largestRecordNumber_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("numbersUsedUp");
+    QTest::newRow("execute") << "execute" << true;
+    QTest::newRow("AddNew") << "AddNew" << true;
+    QTest::newRow("AddNew, the last record deleted") << "AddNew deleted" << true;
+    QTest::newRow("full file, execute") << "execute" << false;
+    QTest::newRow("full file, AddNew") << "AddNew" << false;
+  }
+
+  void largestRecordNumber() {
+    QFETCH(QString, call);
+    QFETCH(bool, numbersUsedUp);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    connection.Execute("insert into CustomTable ([Name]) values ('first')");
+    if (numbersUsedUp) {
+      connection.Execute("insert into CustomTable (ID, [Name]) values (9223372036854775807, 'last')");
+      if (call.endsWith("deleted")) connection.Execute("delete from CustomTable where ID = 9223372036854775807");
+    } else {
+      Recordset pages;
+      pages.Open("PRAGMA page_count", connection, adOpenStatic, adLockReadOnly);
+      connection.Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages.Fields(0).Value().toLongLong()));
+    }
+    Recordset rs;
+    rs.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
+    const long count = rs.RecordCount();
+    const auto error = errorOf([&] {
+      if (call == "execute") {
+        connection.Execute(QStringLiteral("insert into CustomTable ([Name]) values ('%1')").arg(QString(5000, 'n')));
+      } else {
+        rs.AddNew();
+        rs.Fields("Name").setValue(QString(5000, 'n'));
+        rs.Update();
+      }
+    });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    const QString expected = numbersUsedUp ? "The largest record number has been reached; no more records can be added."
+                                           : "database or disk is full";
+    QCOMPARE(error->Description(), expected);
+    QCOMPARE(rs.RecordCount(), count);
+    QCOMPARE(rs.EditMode(), call == "execute" ? adEditNone : adEditAdd);
+  }
+
   // A column added and its definition inserted: both or neither.
   void rollbackUndoesColumnAndDefinition() {
     fixture::Database db;
@@ -402,7 +681,7 @@ class TestAdodbConnection : public QObject {
   // The record editor keeps its keyset open while the field editor changes the table through
   // another connection: no lock may stand in the way, and no wrong column may come back.
   void threeConnectionsOnOneFile() {
-    const BusyTimeout timeout(0);  // a write that has to wait fails at once
+    const fixture::BusyTimeout timeout(0);  // a write that has to wait fails at once
     fixture::Database db;
     Connection editorConnection = db.openWithTables();
     fixture::addPeople(editorConnection, {{"Smith", "Paris"}, {"Jones", "Oslo"}});
@@ -482,5 +761,23 @@ class TestAdodbConnection : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestAdodbConnection)
+// With "--execute path sql" the program is the other process of a test: it runs one statement on
+// the file and leaves.
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc == 4 && qstrcmp(argv[1], "--execute") == 0) {
+    try {
+      Connection connection;
+      connection.Open(fixture::connectionString(QString::fromLocal8Bit(argv[2])));
+      connection.Execute(QString::fromUtf8(argv[3]));
+      return 0;
+    } catch (const Error& error) {
+      std::fprintf(stderr, "%s\n", qPrintable(error.Description()));
+      return 1;
+    }
+  }
+  TestAdodbConnection test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 #include "tst_adodb_connection.moc"

@@ -47,6 +47,7 @@ class TestAdodbCursor : public QObject {
     QTest::newRow("bare") << "select * from CustomTable" << "CustomTable";
     QTest::newRow("any case, blanks, semicolon") << "  SELECT  *  FROM customtable ; " << "customtable";
     QTest::newRow("brackets") << "select * from [Custom Table]" << "Custom Table";
+    QTest::newRow("brackets, ] doubled") << "select * from [a]]b]]]" << "a]b]";
     QTest::newRow("backquotes") << "select * from `a``b`" << "a`b";
     QTest::newRow("double quotes") << "select * from \"x\"" << "x";
     QTest::newRow("where") << "select * from CustomTable where ID = 1" << "";
@@ -242,19 +243,112 @@ class TestAdodbCursor : public QObject {
   }
 
   void updateOfALockedFileCanBeRetried() {
-    const int saved = Connection::busyTimeoutMs();
-    Connection::setBusyTimeoutMs(50);
+    const fixture::BusyTimeout timeout(50);
     People people;
-    Connection holder = people.db.open();
-    Connection::setBusyTimeoutMs(saved);
     Recordset rs = people.open();
-    holder.Execute("BEGIN EXCLUSIVE");
+    fixture::WriteLock lock(people.db);
     rs.Fields("City").setValue("Lyon");
     QCOMPARE(errorNumber([&] { rs.Update(); }), errors::Unspecified);
     QCOMPARE(rs.EditMode(), adEditInProgress);
-    holder.Execute("COMMIT");
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Lyon"));
+    lock.release();
     rs.Update();
     QCOMPARE(people.stored("City", 1), QVariant("Lyon"));
+  }
+
+  // Every call that reads or writes, refused by another program's write lock, leaves the
+  // recordset as it was: the same position, the same record and values, the same edit.
+  void failedCallLeavesTheRecordsetAsItWas_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("edit");  // "", "edit" or "add"
+    for (const char* call : {"MoveNext", "MovePrevious", "MoveFirst", "MoveLast", "setAbsolutePosition",
+                             "Find", "Update", "Delete"}) {
+      QTest::newRow(call) << call << "";
+      QTest::newRow(qPrintable(QString(call) + ", editing")) << call << "edit";
+    }
+    for (const char* call : {"MoveNext", "MoveFirst", "Update", "AddNew"})
+      QTest::newRow(qPrintable(QString(call) + ", adding")) << call << "add";
+  }
+
+  void failedCallLeavesTheRecordsetAsItWas() {
+    QFETCH(QString, call);
+    QFETCH(QString, edit);
+    const fixture::BusyTimeout timeout(20);
+    People people;
+    Recordset rs = people.open();
+    rs.setAbsolutePosition(2);
+    if (edit == "edit") rs.Fields("City").setValue("Typed");
+    if (edit == "add") {
+      rs.AddNew();
+      rs.Fields("Name").setValue("Typed");
+    }
+    auto state = [&] {
+      QStringList values;
+      for (int i = 0; i < rs.FieldCount(); ++i) values << rs.Fields(i).Value().toString();
+      return QStringList{QString::number(rs.AbsolutePosition()), QString::number(rs.EditMode()),
+                         QString::number(rs.RecordCount())} + values;
+    };
+    const QStringList before = state();
+    fixture::WriteLock lock(people.db);
+    const auto error = fixture::errorOf([&] {
+      if (call == "MoveNext") rs.MoveNext();
+      if (call == "MovePrevious") rs.MovePrevious();
+      if (call == "MoveFirst") rs.MoveFirst();
+      if (call == "MoveLast") rs.MoveLast();
+      if (call == "setAbsolutePosition") rs.setAbsolutePosition(4);
+      if (call == "Find") rs.Find("Name = 'Smythe'");
+      if (call == "Update") rs.Update();
+      if (call == "Delete") rs.Delete();
+      if (call == "AddNew") rs.AddNew();
+    });
+    if (!error) {  // nothing to write, nothing to read: only a call with nothing pending
+      QVERIFY2(call == "Update" && edit.isEmpty(), "the call did not meet the lock");
+      return;
+    }
+    QVERIFY2(error->Description().contains("Another program is using the database file '" + people.db.path() + "'"),
+             qPrintable(error->Description()));
+    QVERIFY(!error->Statement().isEmpty());
+    QCOMPARE(state(), before);  // read without going back to the file
+    lock.release();
+    QCOMPARE(people.stored("City", 2), QVariant("Smyrna"));
+    QCOMPARE(people.stored("Name", 6), QVariant("<no record>"));
+    QCOMPARE(state(), before);
+  }
+
+  // After a move the current record's values come from what the move read.
+  void aMovedToRecordIsReadWhileMoving_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("keyset") << int(adOpenKeyset);
+    QTest::newRow("static") << int(adOpenStatic);
+  }
+
+  void aMovedToRecordIsReadWhileMoving() {
+    QFETCH(int, type);
+    const fixture::BusyTimeout timeout(20);
+    People people;
+    Recordset rs = people.open(CursorTypeEnum(type));
+    rs.MoveLast();
+    fixture::WriteLock lock(people.db);
+    QCOMPARE(rs.Fields("City").Value(), QVariant("007"));
+    QCOMPARE(rs.Fields(0).Value(), QVariant(5LL));
+  }
+
+  // A write reads back the record it wrote in the same statement: the current record is the
+  // written one at once, also when the file is locked right after.
+  void aWrittenRecordIsCurrentAtOnce() {
+    const fixture::BusyTimeout timeout(20);
+    People people;
+    Recordset rs = people.open();
+    rs.AddNew();
+    rs.Fields("Name").setValue("Green");
+    rs.Update();
+    rs.MoveFirst();
+    rs.Fields("City").setValue("Rome");
+    rs.Update();
+    fixture::WriteLock lock(people.db);
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Rome"));
+    QCOMPARE(rs.Fields("Name").Value(), QVariant("Smith"));
+    QCOMPARE(rs.AbsolutePosition(), 1L);
   }
 
   void deleteKeepsTheDeletedRecordCurrentUntilTheNextMove() {
@@ -290,6 +384,20 @@ class TestAdodbCursor : public QObject {
     QCOMPARE(rs.EditMode(), adEditNone);
     QCOMPARE(rs.RecordCount(), 5L);
     QCOMPARE(name(rs), QString("Smith"));
+  }
+
+  void cancelledAddNewAfterDeleteStandsOnTheDeletedRecord() {
+    People people;
+    Recordset rs = people.open();
+    rs.setAbsolutePosition(2);
+    rs.Delete();
+    rs.AddNew();
+    rs.Fields("Name").setValue("White");
+    rs.CancelUpdate();
+    QCOMPARE(errorNumber([&] { rs.Fields(1).Value(); }), errors::DeletedRow);
+    rs.MoveNext();
+    QCOMPARE(name(rs), QString("Brown"));
+    QCOMPARE(rs.RecordCount(), 4L);
   }
 
   void readOnlyRecordsetsRefuseEdits_data() {
@@ -354,6 +462,21 @@ class TestAdodbCursor : public QObject {
     QCOMPARE(errorNumber([&] { rs.Find("Phone = 1"); }), errors::ItemNotFound);
   }
 
+  void criterionColumnNames_data() {
+    QTest::addColumn<QString>("criterion");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("bare") << "Name = 1" << "Name";
+    QTest::newRow("bracketed") << "[Two words] = 1" << "Two words";
+    QTest::newRow("bracketed, ] doubled") << "[a]]; b] = 'x'" << "a]; b";
+    QTest::newRow("backquoted") << "`a``b` like 'x'" << "a`b";
+  }
+
+  void criterionColumnNames() {
+    QFETCH(QString, criterion);
+    QFETCH(QString, column);
+    QCOMPARE(Criterion(criterion).column(), column);
+  }
+
   // The catalogue comes back in the order its rows were added, whatever was deleted between.
   void catalogueInInsertionOrder() {
     fixture::Database db;
@@ -408,6 +531,44 @@ class TestAdodbCursor : public QObject {
       const qint64 id = rs.Fields(0).Value().toLongLong();
       QCOMPARE(rs.Fields(1).Value(), QVariant(QStringLiteral("n%1").arg(id)));
     }
+  }
+
+  // A table with as many columns as the engine allows: its cursor selects each column once.
+  void aTableAtTheColumnLimitOpens_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("integer key") << "ID INTEGER PRIMARY KEY AUTOINCREMENT";
+    QTest::newRow("integer key not first") << "";
+  }
+
+  void aTableAtTheColumnLimitOpens() {
+    QFETCH(QString, key);
+    fixture::Database db;
+    Connection connection = db.open();
+    const int limit = connection.MaxColumnsInTable();
+    QStringList columns;
+    for (int i = 1; i < limit; ++i) columns << QStringLiteral("[c%1] MEMO").arg(i);
+    columns.insert(key.isEmpty() ? 5 : 0, key.isEmpty() ? "ID INTEGER PRIMARY KEY" : key);
+    connection.Execute("create table Wide (" + columns.join(", ") + ")");
+    connection.Execute(QStringLiteral("insert into Wide ([c1], [c%1]) values ('a', 'z')").arg(limit - 1));
+    const QString last = QStringLiteral("c%1").arg(limit - 1);
+    Recordset rs;
+    rs.Open("select * from Wide", connection, adOpenKeyset, adLockOptimistic);
+    QCOMPARE(rs.FieldCount(), limit);
+    QCOMPARE(rs.Fields(last).Value(), QVariant("z"));
+    rs.Fields("c2").setValue("b");
+    rs.Update();
+    QCOMPARE(rs.Fields("c2").Value(), QVariant("b"));
+    rs.AddNew();
+    rs.Fields(last).setValue("y");
+    rs.Update();
+    QCOMPARE(rs.Fields("ID").Value(), QVariant(2LL));
+    QCOMPARE(rs.Fields(last).Value(), QVariant("y"));
+    rs.MovePrevious();
+    QCOMPARE(rs.Fields("c1").Value(), QVariant("a"));
+    rs.Close();
+    rs.Open("select * from Wide", connection, adOpenStatic, adLockReadOnly);
+    rs.MoveLast();
+    QCOMPARE(rs.Fields(last).Value(), QVariant("y"));
   }
 
   void keyQueryUsesTheKeyIndex() {

@@ -48,6 +48,12 @@ class TestAdodbDialect : public QObject {
         << "create table t as select count(x) note from u" << "create table t as select count(x) note from u";
     QTest::newRow("cast") << "select cast(x as memo), y as memo from t"
                           << "select cast(x as TEXT), y as memo from t";
+    QTest::newRow("bracketed name holding ]")
+        << "ALTER TABLE `CustomTable` ADD COLUMN [x]]; DELETE FROM CustomTable; --] MEMO"
+        << "ALTER TABLE `CustomTable` ADD COLUMN `x]; DELETE FROM CustomTable; --` TEXT";
+    QTest::newRow("bracketed names holding ] and `")
+        << "select [a]]b], []]]]], [a`b], [`]]] from t" << "select `a]b`, `]]`, [a`b], ```]` from t";
+    QTest::newRow("unclosed bracketed name left to the engine") << "select [a]] from t" << "select [a]] from t";
     QTest::newRow("after a comment and a statement")
         << "-- a memo\ncreate table a (x int); alter table a add column y memo"
         << "-- a memo\ncreate table a (x int); alter table a add column y TEXT";
@@ -96,6 +102,68 @@ class TestAdodbDialect : public QObject {
       QCOMPARE(read.toString(), value.toString());
       QVERIFY(!read.toString().isNull());
     }
+  }
+
+  // Any valid UTF-8 text comes back as it was written, character for character, and the file
+  // holds its UTF-8 bytes exactly.
+  void textsRoundTripUnchanged_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("leading U+FEFF") << QStringLiteral(u"\uFEFFfirst");
+    QTest::newRow("U+FEFF alone") << QString(QChar(0xFEFF));
+    QTest::newRow("CR LF") << QString("one\r\ntwo\r\n");
+    QTest::newRow("lone CR") << QString("one\rtwo");
+    QTest::newRow("NUL inside") << QString::fromUtf16(u"a\u0000b\u0000", 4);
+    QTest::newRow("outside the BMP") << QString::fromUtf8("\xF0\x9F\x98\x80 \xF0\x90\x8D\x88");
+    QTest::newRow("padded") << QString("  padded  ");
+    QTest::newRow("blanks only") << QString(" \t ");
+    QTest::newRow("everything") << QString(QStringLiteral(u"\uFEFF  x\r\ny\rz\u0000\U0001F600  "));
+  }
+
+  void textsRoundTripUnchanged() {
+    QFETCH(QString, text);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::addPeople(connection, {{"Smith", "Paris"}});
+    {
+      Recordset editor;
+      editor.Open(QStringLiteral("select * from CustomTable"), connection, adOpenKeyset, adLockOptimistic);
+      editor.Fields(QStringLiteral("City")).setValue(text);  // an update of a stored record
+      editor.Update();
+      QCOMPARE(editor.Fields(QStringLiteral("City")).Value().toString(), text);
+      editor.AddNew();  // an insert
+      editor.Fields(QStringLiteral("Name")).setValue(text);
+      editor.Fields(QStringLiteral("City")).setValue(text);
+      editor.Update();
+      QCOMPARE(editor.Fields(QStringLiteral("Name")).Value().toString(), text);
+    }
+    const QString hex = QString::fromLatin1(text.toUtf8().toHex().toUpper());
+    for (const char* sql : {"select * from CustomTable", "select * from CustomTable order by ID"}) {
+      Recordset rs;
+      rs.Open(QString::fromLatin1(sql), connection, adOpenStatic, adLockReadOnly);
+      QCOMPARE(rs.Fields(QStringLiteral("City")).Value().toString(), text);
+      rs.MoveNext();
+      QCOMPARE(rs.Fields(QStringLiteral("Name")).Value().toString(), text);
+      QCOMPARE(rs.Fields(QStringLiteral("City")).Value().toString(), text);
+    }
+    Recordset raw;
+    raw.Open(QStringLiteral("select hex([Name]), hex([City]) from CustomTable where ID = 2"), connection,
+             adOpenStatic, adLockReadOnly);
+    QCOMPARE(raw.Fields(0).Value().toString(), hex);
+    QCOMPARE(raw.Fields(1).Value().toString(), hex);
+  }
+
+  // A name with a leading U+FEFF is a name of its own.
+  void columnNamesKeepEveryCharacter() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    const QString name = QStringLiteral(u"\uFEFFName");  // fromUtf16 would drop it
+    connection.Execute(QStringLiteral("ALTER TABLE CustomTable ADD COLUMN [%1] MEMO").arg(name));
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from CustomTable"), connection, adOpenKeyset, adLockOptimistic);
+    QCOMPARE(rs.FieldName(3), name);
+    rs.Close();
+    rs.Open(QStringLiteral("select [%1] from CustomTable").arg(name), connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.FieldName(0), name);
   }
 
   void like_data() {

@@ -1,10 +1,12 @@
-// A database file in a temporary folder, and a way to look at the Error a call raises.
+// A database file in a temporary folder, a way to look at the Error a call raises, another
+// program holding the file, and damaged files.
 #pragma once
 
 #include "platform/adodb/adodb.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <optional>
 
@@ -75,6 +77,76 @@ inline void addPeople(adodb::Connection& connection, const QList<QPair<QString, 
                            .arg(name.replace(QLatin1Char('\''), QLatin1String("''")),
                                 city.replace(QLatin1Char('\''), QLatin1String("''"))));
   }
+}
+
+// Sets the busy timeout for the connections opened while it lives, and puts it back afterwards.
+struct BusyTimeout {
+  explicit BusyTimeout(int ms) : saved(adodb::Connection::busyTimeoutMs()) {
+    adodb::Connection::setBusyTimeoutMs(ms);
+  }
+  ~BusyTimeout() { adodb::Connection::setBusyTimeoutMs(saved); }
+  BusyTimeout(const BusyTimeout&) = delete;
+  BusyTimeout& operator=(const BusyTimeout&) = delete;
+  int saved;
+};
+
+// Another program's write lock on the file (BEGIN EXCLUSIVE): nobody else reads or writes until
+// release(). Connections of the test should be opened with a short BusyTimeout.
+class WriteLock {
+ public:
+  explicit WriteLock(const Database& db) : holder_(db.open()) {
+    holder_.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  }
+  ~WriteLock() { release(); }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+  void release() {
+    if (!held_) return;
+    held_ = false;
+    holder_.Execute(QStringLiteral("COMMIT"));
+  }
+
+ private:
+  adodb::Connection holder_;
+  bool held_ = true;
+};
+
+// The database file's page size, read from its header.
+inline int pageSize(const QByteArray& file) {
+  const int size = qFromBigEndian<quint16>(file.constData() + 16);
+  return size == 1 ? 65536 : size;
+}
+
+// Overwrites the b-tree header of the page that holds marker (or of the first page when marker
+// is empty): the engine finds that page damaged when it reads it. With afterOpening, the file's
+// change counter moves on too, so that a connection already open reads the file again.
+inline void damagePage(const QString& path, const QByteArray& marker, bool afterOpening = false) {
+  QFile file(path);
+  file.open(QIODevice::ReadWrite);
+  QByteArray bytes = file.readAll();
+  const int size = pageSize(bytes);
+  const qsizetype at = marker.isEmpty() ? 0 : bytes.indexOf(marker);
+  const qsizetype header = at / size * size + (at < size ? 100 : 0);
+  bytes.replace(header, 8, QByteArray(8, '\xff'));
+  if (afterOpening) {
+    const quint32 counter = qFromBigEndian<quint32>(bytes.constData() + 24) + 1;
+    qToBigEndian(counter, bytes.data() + 24);
+    qToBigEndian(counter, bytes.data() + 92);  // the version the header's page count is valid for
+  }
+  file.seek(0);
+  file.write(bytes);
+}
+
+// Overwrites the file's header, as if it were no database, with the change counter moved on so
+// that a connection already open reads it again.
+inline void damageHeader(const QString& path) {
+  QFile file(path);
+  file.open(QIODevice::ReadWrite);
+  QByteArray bytes = file.readAll();
+  bytes.replace(0, 16, QByteArray("Not a database!!"));
+  qToBigEndian(qFromBigEndian<quint32>(bytes.constData() + 24) + 1, bytes.data() + 24);
+  file.seek(0);
+  file.write(bytes);
 }
 
 }  // namespace fixture

@@ -123,6 +123,12 @@ class TestAccess1 : public QObject {
     QTest::newRow("quotes doubled") << sql::definitionInsert("O'Brien", "Dropdown", "8", "Rock 'n' Roll")
                                     << "insert into FieldControl values ('O''Brien','Dropdown','8','Rock ''n'' Roll')";
     QTest::newRow("locate") << sql::recordLocate("42") << "id=42";
+    QTest::newRow("column add, ] doubled") << sql::columnAdd("x]; DELETE FROM CustomTable; --")
+                                           << "ALTER TABLE `CustomTable` ADD COLUMN [x]]; DELETE FROM CustomTable; --] MEMO";
+    QTest::newRow("column drop, ] doubled") << sql::columnDrop("a]]b")
+                                            << "ALTER TABLE `CustomTable` DROP COLUMN [a]]]]b]";
+    QTest::newRow("search, ] doubled") << sql::recordSearch({"a]b"}, "x")
+                                       << "select * from CustomTable where [a]]b] like 'x%' ";
   }
   void statementTexts() {
     QFETCH(QString, built);
@@ -147,6 +153,56 @@ class TestAccess1 : public QObject {
     const QString problem = sql::captionProblem(caption);
     if (named.isEmpty()) QVERIFY2(problem.isEmpty(), qPrintable(problem));
     else QVERIFY2(problem.contains(named), qPrintable(problem));
+  }
+
+  // A name read from a file may hold anything: each statement built with it names exactly that
+  // column and does nothing else.
+  void oddNamesStayOneIdentifier_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("statement after the name") << "x]; DELETE FROM CustomTable; --";
+    QTest::newRow("closing bracket") << "a]b";
+    QTest::newRow("two closing brackets") << "]]";
+    QTest::newRow("opening bracket") << "[a";
+    QTest::newRow("backquote") << "a`b";
+    QTest::newRow("single quote") << "a'b";
+    QTest::newRow("double quotes") << "\"q\"";
+    QTest::newRow("comment") << "a /* b";
+    QTest::newRow("unicode") << QString::fromUtf8("Straße Ωμέγα \xF0\x9F\x98\x80");
+    QTest::newRow("blanks") << "  two  blanks ";
+  }
+
+  void oddNamesStayOneIdentifier() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    adodb::Connection c = schema::createDatabase(dir.filePath("odd.mdb"));
+    schema::addField(c, {"City", "Textfield", "8", ""});
+    schema::addField(c, {name, "Textfield", "8", ""});
+    QCOMPARE(columns(c), QStringList({"ID", "City", name}));
+    {
+      adodb::Recordset rs;
+      rs.Open(sql::kRecordRead, c, adodb::adOpenKeyset, adodb::adLockOptimistic);
+      for (const char* value : {"first", "second"}) {
+        rs.AddNew();
+        rs.Fields(name).setValue(QString(value) + name);
+        rs.Fields("City").setValue(value);
+        rs.Update();
+      }
+      rs.MoveFirst();
+      QCOMPARE(rs.Fields(name).Value().toString(), "first" + name);
+    }
+    adodb::Recordset found;
+    found.Open(sql::recordSearch({"City", name}, "second"), c, adodb::adOpenStatic, adodb::adLockReadOnly);
+    QCOMPARE(found.RecordCount(), 1L);
+    QCOMPARE(found.Fields(name).Value().toString(), "second" + name);
+    found.Close();
+    c.Execute(sql::columnDrop(name));
+    c.Execute(sql::definitionDelete(name));
+    QCOMPARE(columns(c), QStringList({"ID", "City"}));
+    QCOMPARE(catalogue(c), QStringList{"City"});
+    adodb::Recordset rs;
+    rs.Open(sql::kRecordRead, c, adodb::adOpenKeyset, adodb::adLockOptimistic);
+    QCOMPARE(rs.RecordCount(), 2L);
+    QCOMPARE(rs.Fields("City").Value().toString(), QString("first"));
   }
 
   void quotedTextsStoredAsTyped() {

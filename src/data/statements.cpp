@@ -7,7 +7,10 @@ QString quoteText(const QString& text) {
 }
 
 namespace {
-QString bracketed(const QString& name) { return u'[' + name + u']'; }
+// One identifier whatever the name holds: a ']' inside is doubled, as the data layer reads it.
+QString bracketed(const QString& name) {
+  return u'[' + QString(name).replace(u']', QStringLiteral("]]")) + u']';
+}
 }  // namespace
 
 QString recordSearch(const QStringList& fields, const QString& text) {

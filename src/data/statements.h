@@ -1,8 +1,9 @@
 // Every SQL statement the application runs, built in this one place.
 //
 // Texts go between single quotes with any single quote inside doubled, so a value is stored as
-// typed and no input can change a statement. Column names go between square brackets; a caption
-// that cannot stand there is refused (captionProblem) before any statement is built with it.
+// typed and no input can change a statement. Column names go between square brackets with any
+// ']' inside doubled, so that every name, whatever it holds (also a caption read from a file
+// received from someone else), stays one identifier.
 #pragma once
 
 #include <QString>

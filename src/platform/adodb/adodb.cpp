@@ -4,8 +4,13 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QStringDecoder>
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 
 namespace adodb {
 
@@ -31,16 +36,105 @@ long errorNumber(int rc, const QString& message) {
   }
 }
 
-}  // namespace
+// The file each open engine handle reads, as the connection string named it, so that an error
+// met anywhere can name it.
+std::mutex s_sourcesMutex;
+std::unordered_map<sqlite3*, QString> s_sources;
 
-void raiseEngineError(sqlite3* db, int rc) {
-  const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
-                             : QString::fromUtf8(sqlite3_errstr(rc));
-  raise(errorNumber(rc, message), message);
+QString sourceOf(sqlite3* db) {
+  {
+    const std::lock_guard<std::mutex> lock(s_sourcesMutex);
+    const auto found = s_sources.find(db);
+    if (found != s_sources.end()) return found->second;
+  }
+  const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+  return file ? QString::fromUtf8(file) : QString();
 }
 
+int collectInsertTargets(void* targets, int action, const char* table, const char*, const char*,
+                         const char*) {
+  if (action == SQLITE_INSERT && table)
+    static_cast<QStringList*>(targets)->append(QString::fromUtf8(table));
+  return SQLITE_OK;
+}
+
+// The tables the statement sql inserts into, as the engine reads it.
+QStringList insertTargets(sqlite3* db, const QString& sql) {
+  QStringList targets;
+  sqlite3_set_authorizer(db, collectInsertTargets, &targets);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+  sqlite3_finalize(stmt);
+  sqlite3_set_authorizer(db, nullptr, nullptr);
+  return targets;
+}
+
+// Whether sql failed because a table numbering its records upwards has given out its largest
+// number: the engine reports that as a full disk.
+bool recordNumbersUsedUp(sqlite3* db, const QString& sql) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_sequence WHERE name = ?1 AND seq >= 9223372036854775807",
+                         -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return false;  // no table of the file numbers its records so
+  }
+  bool usedUp = false;
+  for (const QString& table : insertTargets(db, sql)) {
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    usedUp = usedUp || sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_reset(stmt);
+  }
+  sqlite3_finalize(stmt);
+  return usedUp;
+}
+
+}  // namespace
+
+void registerDataSource(sqlite3* db, const QString& path) {
+  const std::lock_guard<std::mutex> lock(s_sourcesMutex);
+  s_sources[db] = path;
+}
+
+void forgetDataSource(sqlite3* db) {
+  const std::lock_guard<std::mutex> lock(s_sourcesMutex);
+  s_sources.erase(db);
+}
+
+QString engineDescription(sqlite3* db, int rc, const QString& message, const QString& sql) {
+  switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return damagedFile(sourceOf(db), message);
+    case SQLITE_BUSY:
+      return QStringLiteral("Another program is using the database file '%1' (%2).")
+          .arg(sourceOf(db), message);
+    case SQLITE_FULL:
+      if (!sql.isEmpty() && recordNumbersUsedUp(db, sql))
+        return QStringLiteral("The largest record number has been reached; no more records can "
+                              "be added.");
+      return message;
+    default:
+      return message;
+  }
+}
+
+QString damagedFile(const QString& path, const QString& message) {
+  return QStringLiteral("The database file '%1' is damaged (%2).").arg(path, message);
+}
+
+void raiseEngineError(sqlite3* db, int rc, const QString& sql) {
+  const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                             : QString::fromUtf8(sqlite3_errstr(rc));
+  throw Error(errorNumber(rc, message), engineDescription(db, rc, message, sql), sql);
+}
+
+// A decoder that keeps a leading U+FEFF: it is part of the stored text, not a byte order mark.
 QString textValue(const char* utf8, qsizetype bytes) {
-  return bytes == 0 ? QString(QLatin1String("")) : QString::fromUtf8(utf8, bytes);
+  if (bytes == 0) return QString(QLatin1String(""));
+  QStringDecoder decoder(QStringConverter::Utf8,
+                         QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+  return decoder.decode(QByteArrayView(utf8, bytes));
 }
 
 // Backquotes, not double quotes: the engine reads a double-quoted name that matches no column as
@@ -51,24 +145,54 @@ QString quoteIdentifier(const QString& name) {
   return QLatin1Char('`') + quoted + QLatin1Char('`');
 }
 
-Statement Statement::next(sqlite3* db, const char** text, const char* end) {
-  Statement statement;
-  statement.db_ = db;
-  const int rc = sqlite3_prepare_v2(db, *text, int(end - *text), &statement.stmt_, text);
-  if (rc != SQLITE_OK) raiseEngineError(db, rc);
-  return statement;
+void refuseNul(const QString& sql) {
+  if (sql.contains(QChar(0)))
+    raise(errors::CommandError,
+          QStringLiteral("The statement holds a NUL character (code 0), which a statement text "
+                         "cannot hold."));
 }
 
+void refreshSchema(sqlite3* db) {
+  Statement(db, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 0")).step();
+}
+
+namespace {
+
+// Whether the UTF-8 text [p, end) holds only blanks, comments and semicolons.
+bool onlyBlanks(const char* p, const char* end) {
+  while (p < end) {
+    if (*p == ';' || std::isspace(static_cast<unsigned char>(*p))) {
+      ++p;
+    } else if (end - p >= 2 && p[0] == '-' && p[1] == '-') {
+      p = std::find(p, end, '\n');
+    } else if (end - p >= 2 && p[0] == '/' && p[1] == '*') {
+      const char* close = std::search(p + 2, end, "*/", "*/" + 2);
+      p = close == end ? end : close + 2;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {
+  refuseNul(sql);
   const QByteArray text = sql.toUtf8();
-  const char* cursor = text.constData();
-  const char* end = cursor + text.size();
-  // A local until it is checked: a constructor that throws runs no destructor.
-  Statement first = next(db, &cursor, end);
-  if (first.isNull()) raise(errors::CommandError, QStringLiteral("The statement is empty."));
-  if (!next(db, &cursor, end).isNull())
-    raise(errors::CommandError, QStringLiteral("Characters found after end of SQL statement."));
-  *this = std::move(first);
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, &tail);
+  if (rc != SQLITE_OK) {
+    finalize();  // a constructor that throws runs no destructor
+    raiseEngineError(db, rc, sql);
+  }
+  if (!stmt_) raise(errors::CommandError, QStringLiteral("The statement is empty."));
+  if (!onlyBlanks(tail, text.constData() + text.size())) {
+    finalize();
+    raise(errors::CommandError,
+          QStringLiteral("Characters found after end of SQL statement: only one statement can be "
+                         "run at a time."));
+  }
 }
 
 Statement::~Statement() { finalize(); }
@@ -141,7 +265,7 @@ void Statement::bind(int index, const QVariant& value) {
       else
         return bind(index, QVariant(value.toString()));
   }
-  if (rc != SQLITE_OK) raiseEngineError(db_, rc);
+  if (rc != SQLITE_OK) raiseEngineError(db_, rc, sql());
 }
 
 bool Statement::step() {
@@ -149,10 +273,12 @@ bool Statement::step() {
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
-  const long number = errorNumber(rc, message);
-  sqlite3_reset(stmt_);
-  raise(number, message);
+  sqlite3_reset(stmt_);  // before the description may run statements of its own
+  const QString text = sql();
+  throw Error(errorNumber(rc, message), engineDescription(db_, rc, message, text), text);
 }
+
+QString Statement::sql() const { return stmt_ ? QString::fromUtf8(sqlite3_sql(stmt_)) : QString(); }
 
 void Statement::reset() {
   if (!stmt_) return;
@@ -163,7 +289,8 @@ void Statement::reset() {
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 
 QString Statement::columnName(int column) const {
-  return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+  const char* name = sqlite3_column_name(stmt_, column);
+  return textValue(name, qsizetype(qstrlen(name)));
 }
 
 qint64 Statement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }

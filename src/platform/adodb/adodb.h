@@ -12,8 +12,27 @@
 // - Every write outside BeginTrans/CommitTrans is committed at once (autocommit); a crash never
 //   leaves a half-written record.
 // - A text value is never converted: a Null column gives a null QVariant, a text column gives a
-//   QString exactly as stored ("007" stays "007"), an empty QString is written as the empty text,
-//   never as Null.
+//   QString exactly as stored ("007" stays "007", "  padded  " keeps its blanks, CR LF and a lone
+//   CR stay, a leading U+FEFF is a character, NUL characters of a bound value are kept), an
+//   empty QString is written as the empty text, never as Null.
+// - One call runs exactly one statement. A text holding a second statement is refused before
+//   anything runs (CommandError); a trailing ';', blanks and comments may follow the statement.
+//   A NUL character cannot stand in a statement text (CommandError): a value holding one must be
+//   bound (Field::setValue), not written into the text.
+// - A name in [brackets] may hold any character; a ']' inside is written doubled ("[a]]b]" names
+//   a]b), so that every name stays one identifier whatever it holds.
+// - Every statement sees the schema the file holds when it runs, also when another connection or
+//   process changed it after this connection last looked: a schema change (ALTER, CREATE, DROP)
+//   runs after a read of the schema, in a transaction of its own when none is open.
+// - A call that fails changes nothing: a failed move leaves the position, the current record and
+//   what was read of it, and any pending edit as they were; a failed write leaves the buffer and
+//   EditMode; a failed Open leaves the recordset closed.
+// - Descriptions tell what the user can act on: a damaged file ("The database file '...' is
+//   damaged (...)") and a file locked past the busy timeout ("Another program is using the
+//   database file '...' (...)") name the file as the connection string gave it, wherever the
+//   engine meets it; a table whose record numbers have run out says so ("The largest record
+//   number has been reached; no more records can be added."), a full disk stays a full disk.
+//   Error::Statement() gives the statement that failed, for tests and debugging only.
 // - The layer never shows a window.
 #pragma once
 
@@ -102,11 +121,12 @@ class Connection {
   // Keys of the connection string are case-insensitive; values may be quoted with " or '.
   // Provider must be Microsoft.Jet.OLEDB.4.0 or Microsoft.ACE.OLEDB.12.0 (any case); Data Source
   // is the file path. Opening never creates a file. A missing file, a directory, a file that is
-  // not a database, or a file locked by another process past the busy timeout raise an Error
-  // whose description names the path and the reason.
+  // not a database or is damaged, or a file locked by another process past the busy timeout raise
+  // an Error whose description names the path and the reason.
   void Open(const QString& connectionString, const QString& user = QString(),
             const QString& password = QString(), long options = -1);
-  // Runs one statement that returns no rows. Returns the number of rows it changed.
+  // Runs one statement that returns no rows. Returns the number of rows it changed. A schema
+  // change runs against the schema the file holds now (see the rules above).
   long Execute(const QString& sql, long options = -1);
   // A static snapshot of the schema as the file holds it now (also when another connection or
   // process changed it since this connection last looked).
@@ -170,15 +190,21 @@ class Field;
 //   leave both flags true without error.
 // - AbsolutePosition is the 1-based position of the current record, adPosBOF or adPosEOF.
 // - Fields(i).Value() without a current record raises NoCurrentRecord.
+// - A move (MoveFirst, MoveLast, MoveNext, MovePrevious, setAbsolutePosition, Find, and the
+//   move of an Update or AddNew) reads the record it goes to before the position changes. When
+//   that read fails it raises, and the position, the current record and its values stay as they
+//   were. After a move that succeeded, Fields(i).Value() answers from what the move read and
+//   never goes back to the file, so it cannot fail halfway.
 //
 // Cursors:
 // - Over a whole table ("select * from T", names bare, [bracketed] or `quoted`, any case) a
 //   cursor reads only the keys (the INTEGER PRIMARY KEY, else rowid) when it opens, in key
-//   order, and fetches a record's values when that record becomes current. Its memory grows
-//   with the number of keys only. A keyset cursor fetches the current record afresh at each
-//   move; every other cursor type becomes a static one, which reads a small block ahead. A
-//   keyset cursor with a lock type other than read-only (on a connection not opened read-only)
-//   can AddNew, Update and Delete.
+//   order, and reads a record's values when a move makes that record current. Its memory grows
+//   with the number of keys only. A keyset cursor reads the current record afresh at each move;
+//   every other cursor type becomes a static one, which reads a small block ahead. A keyset
+//   cursor with a lock type other than read-only (on a connection not opened read-only) can
+//   AddNew, Update and Delete. Each column is read once, so a table with as many columns as the
+//   engine allows (Connection::MaxColumnsInTable) opens.
 // - Any other statement (and a view) gives a static snapshot of all its rows taken at Open; it is
 //   read-only.
 // - CursorType() and LockType() tell what the recordset really is: adOpenKeyset or
@@ -186,17 +212,22 @@ class Field;
 //
 // Editing (updatable keyset cursors only):
 // - Fields(i).setValue() changes the record buffer of the current record (EditMode becomes
-//   adEditInProgress); Update writes the changed columns by key; CancelUpdate drops them.
+//   adEditInProgress); Update writes the changed columns by key and reads the written record back
+//   in the same statement; CancelUpdate drops the changes (the values shown are those read when
+//   the record became current).
 // - AddNew appends an empty buffer as the current record at position RecordCount + 1
-//   (EditMode adEditAdd); Update inserts it and keeps its new key at the end of the keyset.
+//   (EditMode adEditAdd); Update inserts it, reads it back in the same statement and keeps its
+//   new key at the end of the keyset.
 // - Moving to another record while an edit is pending updates it first, as ADO does.
 // - Delete removes the current record from the table and from the keyset. Until the next move
 //   the deleted record stays current (its values raise DeletedRow; IsEOF and IsBOF are false);
 //   MoveNext then goes to the record that followed it, MovePrevious to the one before. Delete
 //   during AddNew drops the new record (it was never written), as CancelUpdate does.
-// - CancelUpdate after AddNew goes back to the record that was current before it.
-// - A failed Update raises and keeps the buffer and EditMode, so it can be tried again. The key
-//   column of a written record cannot be set (NotUpdatable).
+// - CancelUpdate after AddNew goes back to the record that was current before it (also to a
+//   deleted one).
+// - A failed Update raises and keeps the buffer and EditMode, so it can be tried again; nothing
+//   was written. A failed Delete leaves the record current. The key column of a written record
+//   cannot be set (NotUpdatable).
 class Recordset {
  public:
   Recordset();
@@ -271,10 +302,12 @@ class Field {
 // The SQL text as the engine runs it: Access column types (MEMO, LONGTEXT, LONGCHAR, NOTE)
 // become TEXT where they stand as a column type (CREATE TABLE, ALTER TABLE ADD, CAST); a name or
 // alias spelled so is left alone. Quoting with [brackets] and `backquotes` is left as it stands,
-// since SQLite reads both. Every connection also gets like() with the Access meaning.
+// since SQLite reads both, except a bracketed name holding a doubled ']', which becomes
+// backquoted (SQLite knows no escape inside brackets). Every connection also gets like() with the
+// Access meaning.
 // Errors carry the engine's message: "no such table" gives NoTable, other statement errors
 // (syntax, unknown column) CommandError, a refused constraint IntegrityViolation, anything else
-// (locked file, I/O, read-only) Unspecified.
+// (locked file, damaged file, I/O, read-only) Unspecified.
 QString translateSql(const QString& sql);
 
 }  // namespace adodb

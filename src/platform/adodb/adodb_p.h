@@ -20,9 +20,24 @@ namespace adodb {
 
 // ---- engine glue (adodb.cpp) ----
 
-// Raises the Error that matches an engine result code, with the engine's message.
-[[noreturn]] void raiseEngineError(sqlite3* db, int rc);
+// Raises the Error that matches an engine result code, with the engine's message put in words
+// that name what the user can act on (engineDescription); sql is the statement that failed.
+[[noreturn]] void raiseEngineError(sqlite3* db, int rc, const QString& sql = QString());
 [[noreturn]] void raise(long number, const QString& description);
+// The description of an engine error: a damaged file and a file locked by another program name
+// the file; records numbers given out are told apart from a full disk.
+QString engineDescription(sqlite3* db, int rc, const QString& message, const QString& sql);
+QString damagedFile(const QString& path, const QString& message);
+// The file an engine handle reads, as its connection string named it, for the descriptions.
+void registerDataSource(sqlite3* db, const QString& path);
+void forgetDataSource(sqlite3* db);
+
+// Refuses a statement text holding a NUL character: the engine would stop reading there.
+void refuseNul(const QString& sql);
+// Makes the engine compare its cached schema with the file's and reload it when another
+// connection changed it. Preparing uses the cached schema as it stands, and some statements
+// (ALTER TABLE ... DROP COLUMN, the column list of "select *") are resolved there.
+void refreshSchema(sqlite3* db);
 
 // Runs f; an Error it raises goes on carrying sql as the statement that failed.
 template <typename F>
@@ -34,7 +49,8 @@ decltype(auto) forStatement(const QString& sql, F&& f) {
   }
 }
 
-// A stored text as a QString; the empty text stays an empty (not a null) string.
+// A stored text as a QString, every character as stored (a leading U+FEFF is text, not a byte
+// order mark); the empty text stays an empty (not a null) string.
 QString textValue(const char* utf8, qsizetype bytes);
 
 // Quotes an identifier for the engine.
@@ -44,11 +60,9 @@ QString quoteIdentifier(const QString& name);
 class Statement {
  public:
   Statement() = default;
-  // Prepares the one statement of sql; raises CommandError when more than one is there.
+  // Prepares the one statement of sql; raises CommandError when there is none or more than one
+  // (blanks, comments and semicolons may follow it), or when sql holds a NUL character.
   Statement(sqlite3* db, const QString& sql);
-  // Prepares the first statement of the UTF-8 text [*text, end) and moves *text past it;
-  // isNull() when only blanks and comments were left.
-  static Statement next(sqlite3* db, const char** text, const char* end);
   ~Statement();
   Statement(Statement&& other) noexcept;
   Statement& operator=(Statement&& other) noexcept;
@@ -57,6 +71,7 @@ class Statement {
 
   bool isNull() const { return stmt_ == nullptr; }
   sqlite3_stmt* handle() const { return stmt_; }
+  QString sql() const;
   void bind(int index, const QVariant& value);
   void bindInt64(int index, qint64 value);
   bool step();  // true while a row is there
@@ -144,6 +159,9 @@ class LikePattern {
   char32_t escape_;
 };
 
+// The first word of a statement, after blanks and comments; empty when it starts otherwise.
+QString firstWord(const QString& sql);
+
 // Installs like() with the Access meaning on a connection.
 void registerDialect(sqlite3* db);
 
@@ -200,23 +218,30 @@ class RowSource {
   virtual bool isOpen() const { return true; }
   virtual long count() const = 0;
   virtual const QStringList& names() const = 0;
-  // The record at index becomes current (or is current again): a keyset reads it afresh.
+  // The record at index becomes current: whatever Field::Value shows of it is read here (a keyset
+  // reads it afresh), so that reading its values never fails halfway. A failure raises and leaves
+  // the current record and what was read of it as they were.
   virtual void seek(long /*index*/) {}
+  // A value of the current record (at index), as the last seek or write read it.
   virtual QVariant value(long index, int column) = 0;
   // The first index from start in direction (1 or -1) whose column matches, or -1.
   virtual long find(const Criterion& criterion, int column, long start, int direction);
 
+  // The writes: each raises and changes nothing when it fails. Update and insert leave the written
+  // record (insert: appended to the keys) read as the current one.
   virtual bool isUpdatable() const { return false; }
   virtual bool isKeyColumn(int /*column*/) const { return false; }
   virtual void update(long index, const std::map<int, QVariant>& changes);
-  virtual void insert(const std::map<int, QVariant>& values);  // appends the new key
+  virtual void insert(const std::map<int, QVariant>& values);
   virtual void remove(long index);
 };
 
 // Every row of one statement, taken at once.
 class Snapshot : public RowSource {
  public:
-  explicit Snapshot(Statement& statement);  // steps it to the end
+  // Steps it to the end. Its columns are taken after the first step: a statement prepared against
+  // a schema another connection has changed since is prepared again there.
+  explicit Snapshot(Statement& statement);
   long count() const override { return rows_.rowCount(); }
   const QStringList& names() const override { return names_; }
   QVariant value(long index, int column) override { return rows_.value(index, column); }
@@ -259,66 +284,24 @@ struct Recordset::Data {
   bool deleted = false;  // the current record was deleted; pos is the index of the one after it
   EditModeEnum editMode = adEditNone;
   std::map<int, QVariant> buffer;  // the columns set since the last Update
-  long posBeforeAdd = -1;
+  long posBeforeAdd = -1;          // what was current when AddNew began
+  bool deletedBeforeAdd = false;
 
   long count() const { return rows->count(); }
   bool adding() const { return editMode == adEditAdd; }
   bool bof() const { return !adding() && !deleted && (pos < 0 || count() == 0); }
   bool eof() const { return !adding() && !deleted && (pos >= count() || count() == 0); }
 
-  RowSource& open() const {
-    if (!rows || !rows->isOpen())
-      raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
-    return *rows;
-  }
-  RowSource& updatable() const {
-    RowSource& source = open();
-    if (!source.isUpdatable())
-      raise(errors::NotUpdatable,
-            QStringLiteral("Current Recordset does not support updating. This may be a limitation "
-                           "of the provider, or of the selected locktype."));
-    return source;
-  }
-  void needCurrent() const {
-    if (deleted) raise(errors::DeletedRow, QStringLiteral("The current record has been deleted."));
-    if (!adding() && (bof() || eof()))
-      raise(errors::NoCurrentRecord,
-            QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                           "Requested operation requires a current record."));
-  }
-  int column(int ordinal) const {
-    if (ordinal < 0 || ordinal >= open().names().size())
-      raise(errors::ItemNotFound,
-            QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                           "name or ordinal (%1).").arg(ordinal));
-    return ordinal;
-  }
-  // Moves to index (clamped to BOF/EOF); a pending edit is written first, as ADO does.
-  void moveTo(long index) {
-    open();
-    if (editMode != adEditNone) update();
-    deleted = false;
-    pos = std::max(-1L, std::min(index, count()));
-    if (pos >= 0 && pos < count()) rows->seek(pos);
-  }
-  void update() {
-    if (editMode == adEditNone) return;
-    RowSource& source = updatable();
-    if (adding()) {
-      source.insert(buffer);
-      pos = count() - 1;
-    } else {
-      source.update(pos, buffer);
-    }
-    buffer.clear();
-    editMode = adEditNone;
-    source.seek(pos);
-  }
-  void cancel() {
-    if (adding()) pos = posBeforeAdd;
-    buffer.clear();
-    editMode = adEditNone;
-  }
+  RowSource& open() const;       // raises ObjectClosed
+  RowSource& updatable() const;  // raises NotUpdatable
+  void needCurrent() const;      // raises NoCurrentRecord or DeletedRow
+  int column(int ordinal) const;  // raises ItemNotFound
+  // Moves to index (clamped to BOF/EOF); a pending edit is written first, as ADO does. The record
+  // there is read before the position changes, so a move that fails leaves everything as it was
+  // (apart from the pending edit, when writing it succeeded).
+  void moveTo(long index);
+  void update();  // writes a pending edit; a failure leaves the buffer and the EditMode
+  void cancel();
 };
 
 }  // namespace adodb

@@ -62,6 +62,8 @@ QString openFailure(int rc, const QString& path, const QString& message) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
       return QStringLiteral("Unrecognized database format '%1' (%2).").arg(path, message);
+    case SQLITE_CORRUPT:
+      return damagedFile(path, message);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return QStringLiteral("Could not use '%1'; file already in use.").arg(path);
@@ -87,6 +89,7 @@ sqlite3* openDatabase(const QString& path, bool readOnly) {
     raise(errors::Unspecified, openFailure(rc, path, message));
   }
   registerDialect(db);
+  registerDataSource(db, path);
   return db;
 }
 
@@ -102,6 +105,42 @@ bool changesRows(sqlite3_stmt* stmt) {
 void run(sqlite3* db, const QString& sql) {
   Statement statement(db, sql);
   while (statement.step()) {
+  }
+}
+
+// Whether the statement changes the schema (its first word after blanks and comments).
+bool changesSchema(const QString& sql) {
+  const QString verb = firstWord(sql);
+  return verb.compare(QLatin1String("alter"), Qt::CaseInsensitive) == 0 ||
+         verb.compare(QLatin1String("create"), Qt::CaseInsensitive) == 0 ||
+         verb.compare(QLatin1String("drop"), Qt::CaseInsensitive) == 0;
+}
+
+// Runs one statement; returns the rows it changed.
+long runCounted(sqlite3* db, const QString& sql) {
+  Statement statement(db, sql);
+  while (statement.step()) {
+  }
+  return changesRows(statement.handle()) ? long(sqlite3_changes(db)) : 0;
+}
+
+// A schema change is prepared against the schema the file holds: inside a transaction (whose
+// write lock keeps others out) after a read of the schema; outside one in a transaction of its
+// own, so that nobody changes the schema between that read and the change.
+long changeSchema(sqlite3* db, const QString& sql) {
+  if (!sqlite3_get_autocommit(db)) {
+    refreshSchema(db);
+    return runCounted(db, sql);
+  }
+  run(db, QStringLiteral("BEGIN IMMEDIATE"));
+  try {
+    refreshSchema(db);
+    const long changed = runCounted(db, sql);
+    run(db, QStringLiteral("COMMIT"));
+    return changed;
+  } catch (const Error&) {
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
   }
 }
 
@@ -146,6 +185,7 @@ void ConnectionData::close() {
   const std::vector<ConnectionUser*> detaching = users;
   users.clear();
   for (ConnectionUser* user : detaching) user->detach();
+  forgetDataSource(db);
   sqlite3_close_v2(db);
   db = nullptr;
 }
@@ -185,18 +225,9 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
 long Connection::Execute(const QString& sql, long) {
   sqlite3* db = d->handle();
   return forStatement(sql, [&] {
-    const QByteArray text = translateSql(sql).toUtf8();
-    const char* cursor = text.constData();
-    const char* end = cursor + text.size();
-    long changed = 0;
-    while (cursor < end) {
-      Statement statement = Statement::next(db, &cursor, end);
-      if (statement.isNull()) break;
-      while (statement.step()) {
-      }
-      if (changesRows(statement.handle())) changed += long(sqlite3_changes(db));
-    }
-    return changed;
+    refuseNul(sql);
+    const QString text = translateSql(sql);
+    return changesSchema(text) ? changeSchema(db, text) : runCounted(db, text);
   });
 }
 

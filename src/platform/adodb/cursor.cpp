@@ -18,12 +18,10 @@ constexpr long kBlockRows = 128;
 
 QString unquoteName(const QString& name) {
   const QChar first = name.front();
-  if (first == QLatin1Char('[')) return name.mid(1, name.size() - 2);
-  if (first == QLatin1Char('`') || first == QLatin1Char('"')) {
-    QString inner = name.mid(1, name.size() - 2);
-    return inner.replace(QString(2, first), QString(first));
-  }
-  return name;
+  if (first != QLatin1Char('[') && first != QLatin1Char('`') && first != QLatin1Char('"')) return name;
+  const QChar last = name.back();
+  QString inner = name.mid(1, name.size() - 2);
+  return inner.replace(QString(2, last), QString(last));
 }
 
 QString keyExpression(const TableInfo& table) {
@@ -86,6 +84,17 @@ bool hasRowid(sqlite3* db, const TableInfo& table) {
   }
 }
 
+// Records read from the table: the rows of the indexes [first, first + count).
+struct Block {
+  RowStore rows;
+  long first = 0;
+  long count = 0;
+  std::vector<long> rowOf;  // the row of each index, -1 when its record is gone
+
+  bool holds(long index) const { return index >= first && index < first + count; }
+  void clear() { count = 0; }
+};
+
 class TableCursor final : public RowSource, public ConnectionUser {
  public:
   TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo table, bool keyset,
@@ -109,8 +118,12 @@ class TableCursor final : public RowSource, public ConnectionUser {
 
  private:
   sqlite3* db() const;
-  void fetch(long index);
-  void forget() { blockCount_ = 0; }
+  // What a read of records selects: the rowid first when no column is the key, then every column.
+  QString rowList() const;
+  int firstValue() const { return table_.keyColumn >= 0 ? 0 : 1; }
+  int keyResult() const { return table_.keyColumn >= 0 ? table_.keyColumn : 0; }
+  void read(long index, int direction);
+  void readWritten(Statement& statement, long index);
   std::unordered_set<qint64> matchingKeys(const Criterion& criterion, int column);
 
   std::shared_ptr<ConnectionData> connection_;
@@ -121,12 +134,9 @@ class TableCursor final : public RowSource, public ConnectionUser {
   std::vector<qint64> keys_;
   Statement fetch_;
   Statement delete_;
-  RowStore block_;
-  long blockFirst_ = 0;
-  long blockCount_ = 0;
-  std::vector<long> blockRow_;  // row of block_ for each index of the block, -1 if gone
+  Block block_;  // holds the current record after every successful seek or write
+  Block spare_;  // filled by a read, and swapped in only when the read succeeded
   long lastIndex_ = -1;
-  int direction_ = 1;
 };
 
 TableCursor::TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo table, bool keyset,
@@ -151,58 +161,76 @@ void TableCursor::detach() {
   detached_ = true;
 }
 
+QString TableCursor::rowList() const {
+  QStringList select;
+  if (table_.keyColumn < 0) select << table_.key;
+  for (const QString& column : table_.columns) select << quoteIdentifier(column);
+  return select.join(QLatin1Char(','));
+}
+
+// A keyset shows what the table holds at each move; a static cursor what it read in its block.
 void TableCursor::seek(long index) {
-  if (keyset_) forget();  // a keyset shows what the table holds now
-  direction_ = index >= lastIndex_ ? 1 : -1;
+  const int direction = index >= lastIndex_ ? 1 : -1;
+  if (keyset_ || !block_.holds(index)) read(index, direction);
   lastIndex_ = index;
 }
 
+// Only the current record is asked for, and seek or the write that made it current read it.
 QVariant TableCursor::value(long index, int column) {
-  if (index < blockFirst_ || index >= blockFirst_ + blockCount_) fetch(index);
-  const long row = blockRow_[size_t(index - blockFirst_)];
+  db();
+  if (!block_.holds(index))
+    raise(errors::NoCurrentRecord, QStringLiteral("The current record has not been read."));
+  const long row = block_.rowOf[size_t(index - block_.first)];
   if (row < 0)
     raise(errors::DeletedRow, QStringLiteral("The record has been deleted by another user."));
-  return block_.value(row, column + 1);
+  return block_.rows.value(row, column);
 }
 
 // Reads the record at index and, for a static cursor, a block of the following (or, when moving
-// backward, preceding) ones. Keys are ascending there, so the rows come in keyset order.
-void TableCursor::fetch(long index) {
+// backward, preceding) ones. Keys are ascending there, so the rows come in keyset order. The one
+// place where records are read; on failure the records read before stay as they were.
+void TableCursor::read(long index, int direction) {
   long first = index;
   long last = index;
   if (!keyset_) {
-    if (direction_ >= 0)
+    if (direction >= 0)
       last = std::min(count() - 1, index + kBlockRows - 1);
     else
       first = std::max(0L, index - kBlockRows + 1);
   }
   sqlite3* handle = db();
-  if (fetch_.isNull()) {
-    QStringList select{keyExpression(table_)};
-    for (const QString& column : table_.columns) select << quoteIdentifier(column);
+  if (fetch_.isNull())
     fetch_ = Statement(handle, QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
-                                   .arg(select.join(QLatin1Char(',')), quoteIdentifier(table_.name),
-                                        keyExpression(table_)));
-  }
-  Statement& statement = fetch_;
-  forget();
-  ResetGuard guard(statement);
-  statement.bindInt64(1, keys_[size_t(first)]);
-  statement.bindInt64(2, keys_[size_t(last)]);
-  block_.clear(int(table_.columns.size()) + 1);
-  blockRow_.assign(size_t(last - first + 1), -1);
+                                   .arg(rowList(), quoteIdentifier(table_.name), keyExpression(table_)));
+  ResetGuard guard(fetch_);
+  fetch_.bindInt64(1, keys_[size_t(first)]);
+  fetch_.bindInt64(2, keys_[size_t(last)]);
+  spare_.rows.clear(int(table_.columns.size()));
+  spare_.rowOf.assign(size_t(last - first + 1), -1);
   long i = first;
-  while (statement.step()) {
-    const qint64 key = statement.int64(0);
+  while (fetch_.step()) {
+    const qint64 key = fetch_.int64(keyResult());
     while (i <= last && keys_[size_t(i)] < key) ++i;
     if (i > last) break;
     if (keys_[size_t(i)] != key) continue;
-    blockRow_[size_t(i - first)] = block_.rowCount();
-    block_.appendRow(statement);
+    spare_.rowOf[size_t(i - first)] = spare_.rows.rowCount();
+    spare_.rows.appendRow(fetch_, firstValue());
     ++i;
   }
-  blockFirst_ = first;
-  blockCount_ = last - first + 1;
+  spare_.first = first;
+  spare_.count = last - first + 1;
+  std::swap(block_, spare_);
+}
+
+// The record a write returned becomes the one block, read once the statement has finished.
+void TableCursor::readWritten(Statement& statement, long index) {
+  spare_.rows.clear(int(table_.columns.size()));
+  spare_.rowOf.assign(1, 0);
+  spare_.rows.appendRow(statement, firstValue());
+  spare_.first = index;
+  spare_.count = 1;
+  while (statement.step()) {
+  }
 }
 
 std::unordered_set<qint64> TableCursor::matchingKeys(const Criterion& criterion, int column) {
@@ -228,20 +256,22 @@ long TableCursor::find(const Criterion& criterion, int column, long start, int d
   return -1;
 }
 
+// The written record comes back from the same statement, so it is current without another read
+// that could fail after the write succeeded.
 void TableCursor::update(long index, const std::map<int, QVariant>& changes) {
   QStringList assignments;
   for (const auto& change : changes)
     assignments << quoteIdentifier(table_.columns[change.first]) + QLatin1String("=?");
-  Statement statement(db(), QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+  Statement statement(db(), QStringLiteral("UPDATE %1 SET %2 WHERE %3=? RETURNING %4")
                                 .arg(quoteIdentifier(table_.name), assignments.join(QLatin1Char(',')),
-                                     keyExpression(table_)));
+                                     keyExpression(table_), rowList()));
   int parameter = 1;
   for (const auto& change : changes) statement.bind(parameter++, change.second);
   statement.bindInt64(parameter, keys_[size_t(index)]);
-  statement.step();
-  forget();
-  if (sqlite3_changes(db()) == 0)
+  if (!statement.step())
     raise(errors::DeletedRow, QStringLiteral("The record has been deleted by another user."));
+  readWritten(statement, index);
+  std::swap(block_, spare_);
 }
 
 void TableCursor::insert(const std::map<int, QVariant>& values) {
@@ -256,15 +286,14 @@ void TableCursor::insert(const std::map<int, QVariant>& values) {
                              : QStringLiteral("(%1) VALUES (%2)")
                                    .arg(columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
   Statement statement(db(), QStringLiteral("INSERT INTO %1 %2 RETURNING %3")
-                                .arg(quoteIdentifier(table_.name), target, keyExpression(table_)));
+                                .arg(quoteIdentifier(table_.name), target, rowList()));
   int parameter = 1;
   for (const auto& value : values) statement.bind(parameter++, value.second);
   if (!statement.step()) raise(errors::Unspecified, QStringLiteral("The record was not added."));
-  const qint64 key = statement.int64(0);
-  while (statement.step()) {
-  }
+  const qint64 key = statement.int64(keyResult());
+  readWritten(statement, count());
   keys_.push_back(key);
-  forget();
+  std::swap(block_, spare_);
 }
 
 void TableCursor::remove(long index) {
@@ -277,14 +306,14 @@ void TableCursor::remove(long index) {
   statement.bindInt64(1, keys_[size_t(index)]);
   statement.step();
   keys_.erase(keys_.begin() + index);
-  forget();
+  block_.clear();  // its indexes moved
 }
 
 }  // namespace
 
 QString wholeTableName(const QString& sql) {
   static const QRegularExpression pattern(
-      QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\\[[^\\]]+\\]|`(?:[^`]|``)+`|\"(?:[^\"]|\"\")+\"|"
+      QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\\[(?:[^\\]]|\\]\\])+\\]|`(?:[^`]|``)+`|\"(?:[^\"]|\"\")+\"|"
                      "[\\w$]+)\\s*;?\\s*$"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
   const QRegularExpressionMatch match = pattern.match(sql);

@@ -1,9 +1,11 @@
 // The SQL text the application writes, made right for the engine: Access column types that the
 // engine would give numeric affinity (MEMO turns "007" into 7) become TEXT. Only a word in the
 // place of a column type is touched, so a column or alias named Memo or Note keeps its name.
+// A [bracketed] name holding a ']' (written doubled) becomes a `backquoted` one: the engine reads
+// no escape inside brackets.
 #include "adodb_p.h"
 
-#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace adodb {
@@ -20,11 +22,12 @@ bool isWordChar(QChar c) {
   return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() > 0x7f;
 }
 
-// The end of a quoted run opened at i; a doubled closing character stands for itself.
+// The end of a quoted run opened at i; a doubled closing character stands for itself (also "]]"
+// in a bracketed name: a bracketed name followed by ']' is no SQL).
 int quotedEnd(const QString& sql, int i, QChar close) {
   for (++i; i < sql.size(); ++i) {
     if (sql[i] != close) continue;
-    if (close != QLatin1Char(']') && i + 1 < sql.size() && sql[i + 1] == close) {
+    if (i + 1 < sql.size() && sql[i + 1] == close) {
       ++i;
       continue;
     }
@@ -174,23 +177,57 @@ bool isTextType(const QString& word) {
 
 }  // namespace
 
+namespace {
+
+// The engine's spelling of a bracketed name whose ']' are doubled, or empty when the engine
+// reads the bracketed name as it stands.
+QString bracketedForEngine(QStringView token) {
+  if (token.size() < 2 || !token.endsWith(u']')) return QString();
+  QString inner = token.mid(1, token.size() - 2).toString();
+  if (!inner.contains(u']')) return QString();
+  inner.replace(QLatin1String("]]"), QLatin1String("]"));
+  if (u'[' + QString(inner).replace(u']', QLatin1String("]]")) + u']' != token)
+    return QString();  // not closed: the engine says what is wrong
+  return quoteIdentifier(inner);
+}
+
+}  // namespace
+
 QString translateSql(const QString& sql) {
   const std::vector<Token> tokens = tokenize(sql);
-  std::vector<size_t> places = TypeFinder(sql, tokens).typePlaces();
-  std::sort(places.begin(), places.end());
-  QString out;
-  int copied = 0;
-  for (size_t place : places) {
+  std::map<size_t, QString> replacements;  // token index: its new text
+  for (size_t place : TypeFinder(sql, tokens).typePlaces()) {
     if (place >= tokens.size() || tokens[place].kind != Token::Word) continue;
     const Token& token = tokens[place];
-    if (token.begin < copied || !isTextType(sql.mid(token.begin, token.end - token.begin))) continue;
-    out += QStringView(sql).mid(copied, token.begin - copied);
-    out += QLatin1String("TEXT");
-    copied = token.end;
+    if (isTextType(sql.mid(token.begin, token.end - token.begin)))
+      replacements[place] = QStringLiteral("TEXT");
   }
-  if (copied == 0) return sql;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != Token::Quoted || sql[tokens[i].begin] != u'[') continue;
+    const QString engine =
+        bracketedForEngine(QStringView(sql).mid(tokens[i].begin, tokens[i].end - tokens[i].begin));
+    if (!engine.isEmpty()) replacements[i] = engine;
+  }
+  if (replacements.empty()) return sql;
+  QString out;
+  int copied = 0;
+  for (const auto& [index, text] : replacements) {
+    out += QStringView(sql).mid(copied, tokens[index].begin - copied);
+    out += text;
+    copied = tokens[index].end;
+  }
   out += QStringView(sql).mid(copied);
   return out;
+}
+
+QString firstWord(const QString& sql) {
+  for (int i = 0; i < sql.size();) {
+    const Token token = nextToken(sql, i);
+    if (token.kind == Token::Word) return sql.mid(token.begin, token.end - token.begin);
+    if (token.kind != Token::Blank) return QString();
+    i = token.end;
+  }
+  return QString();
 }
 
 }  // namespace adodb

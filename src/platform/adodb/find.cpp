@@ -23,7 +23,7 @@ class Reader {
 
   QString column() {
     skipBlanks();
-    if (peek('[')) return enclosed(']', false);
+    if (peek('[')) return enclosed(']', true);
     if (peek('`')) return enclosed('`', true);
     const int start = i_;
     while (i_ < s_.size() && (s_[i_].isLetterOrNumber() || s_[i_] == QLatin1Char('_'))) ++i_;

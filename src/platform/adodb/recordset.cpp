@@ -3,6 +3,69 @@
 
 namespace adodb {
 
+RowSource& Recordset::Data::open() const {
+  if (!rows || !rows->isOpen())
+    raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+  return *rows;
+}
+
+RowSource& Recordset::Data::updatable() const {
+  RowSource& source = open();
+  if (!source.isUpdatable())
+    raise(errors::NotUpdatable,
+          QStringLiteral("Current Recordset does not support updating. This may be a limitation "
+                         "of the provider, or of the selected locktype."));
+  return source;
+}
+
+void Recordset::Data::needCurrent() const {
+  if (deleted) raise(errors::DeletedRow, QStringLiteral("The current record has been deleted."));
+  if (!adding() && (bof() || eof()))
+    raise(errors::NoCurrentRecord,
+          QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                         "Requested operation requires a current record."));
+}
+
+int Recordset::Data::column(int ordinal) const {
+  if (ordinal < 0 || ordinal >= open().names().size())
+    raise(errors::ItemNotFound,
+          QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                         "name or ordinal (%1).").arg(ordinal));
+  return ordinal;
+}
+
+void Recordset::Data::moveTo(long index) {
+  open();
+  if (editMode != adEditNone) update();
+  const long target = std::max(-1L, std::min(index, count()));
+  if (target >= 0 && target < count()) rows->seek(target);
+  pos = target;
+  deleted = false;
+}
+
+void Recordset::Data::update() {
+  if (editMode == adEditNone) return;
+  RowSource& source = updatable();
+  if (adding()) {
+    source.insert(buffer);
+    pos = count() - 1;
+    deleted = false;
+  } else {
+    source.update(pos, buffer);
+  }
+  buffer.clear();
+  editMode = adEditNone;
+}
+
+void Recordset::Data::cancel() {
+  if (adding()) {
+    pos = posBeforeAdd;
+    deleted = deletedBeforeAdd;
+  }
+  buffer.clear();
+  editMode = adEditNone;
+}
+
 Recordset::Recordset() : d(std::make_unique<Data>()) {}
 Recordset::~Recordset() = default;
 Recordset::Recordset(Recordset&&) noexcept = default;
@@ -17,7 +80,11 @@ void Recordset::Open(const QString& source, const Connection& activeConnection,
     raise(errors::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
   const std::shared_ptr<ConnectionData>& connection = activeConnection.d;
   sqlite3* db = connection->handle();
+  // Built aside and taken only when its first record was read: a failed Open leaves it closed.
+  auto data = std::make_unique<Data>();
+  data->location = d->location;
   forStatement(source, [&] {
+    refuseNul(source);
     const QString sql = translateSql(source);
     const bool tableCursor = cursorType == adOpenKeyset || cursorType == adOpenStatic ||
                              cursorType == adOpenForwardOnly || cursorType == adOpenDynamic ||
@@ -27,21 +94,17 @@ void Recordset::Open(const QString& source, const Connection& activeConnection,
     const bool keyset = info && cursorType == adOpenKeyset;
     const bool updatable = keyset && lockType != adLockReadOnly && lockType != adLockUnspecified &&
                            connection->mode != adModeRead;
-    std::unique_ptr<RowSource> rows;
     if (info) {
-      rows = openTableCursor(connection, *info, keyset, updatable);
+      data->rows = openTableCursor(connection, *info, keyset, updatable);
     } else {
       Statement statement(db, sql);
-      rows = std::make_unique<Snapshot>(statement);
+      data->rows = std::make_unique<Snapshot>(statement);
     }
-    d->rows = std::move(rows);
-    d->cursorType = keyset ? adOpenKeyset : adOpenStatic;
-    d->lockType = updatable ? lockType : adLockReadOnly;
-    d->pos = -1;
-    d->deleted = false;
-    d->cancel();
-    if (d->count() > 0) d->moveTo(0);
+    data->cursorType = keyset ? adOpenKeyset : adOpenStatic;
+    data->lockType = updatable ? lockType : adLockReadOnly;
+    if (data->count() > 0) data->moveTo(0);
   });
+  d = std::move(data);
 }
 
 ObjectStateEnum Recordset::State() const {
@@ -125,16 +188,17 @@ void Recordset::AddNew() {
   d->updatable();
   d->update();
   d->posBeforeAdd = d->pos;
+  d->deletedBeforeAdd = d->deleted;
   d->deleted = false;
   d->editMode = adEditAdd;
 }
 
 void Recordset::Update() { d->update(); }
 
+// What was read of the record when it became current is still there: nothing to read again.
 void Recordset::CancelUpdate() {
   d->open();
   d->cancel();
-  if (d->pos >= 0 && d->pos < d->count()) d->rows->seek(d->pos);
 }
 
 void Recordset::Delete() {

@@ -125,11 +125,12 @@ QVariant RowStore::value(long row, int column) const {
 }
 
 Snapshot::Snapshot(Statement& statement) {
+  ResetGuard guard(statement);
+  bool row = statement.step();
   const int columns = statement.columnCount();
   for (int c = 0; c < columns; ++c) names_ << statement.columnName(c);
   rows_.clear(columns);
-  ResetGuard guard(statement);
-  while (statement.step()) rows_.appendRow(statement);
+  for (; row; row = statement.step()) rows_.appendRow(statement);
 }
 
 long RowSource::find(const Criterion& criterion, int column, long start, int direction) {
