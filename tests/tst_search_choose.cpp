@@ -212,6 +212,39 @@ class TestSearchChoose : public QObject {
     if (locked) QCOMPARE(f->Text1[0]->text(), QString("Jones"));
   }
 
+  // The smallest and the largest 64-bit key, chosen from either side.
+  void extremeKeysAreChosen_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("smallest, from the last record") << 0 << "Record 1 of 3";
+    QTest::newRow("largest, from the first record") << 2 << "Record 3 of 3";
+  }
+  void extremeKeysAreChosen() {
+    QFETCH(int, row);
+    QFETCH(QString, shown);
+    AppFixture app;
+    app.addFields({text("Name")});
+    {
+      adodb::Connection c = app.connect();
+      for (const char* key : {"-9223372036854775808", "0", "9223372036854775807"})
+        c.Execute(QStringLiteral("insert into CustomTable (ID, [Name]) values (%1, 'Key %1')").arg(key));
+    }
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    if (row == 0) f->Check1[Form1::cmdLast]->press();
+    QString id;
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Key");
+      QCOMPARE(w->ListView1->rowCount(), 3);
+      id = w->ListView1->text(row);
+      w->ListView1->selectRow(row);
+      w->Check1->press();
+      QVERIFY(!w->isVisible());
+    });
+    QCOMPARE(counter(f), shown);
+    QCOMPARE(f->Text1[0]->text(), "Key " + id);
+  }
+
   void okWhileStillReadingChoosesAndStops() {
     AppFixture app;
     whileReadingManyRows(app, [&](Form4* w) {

@@ -4,6 +4,7 @@
 #include "odd_files.h"
 #include "search_fixture.h"
 
+#include <QRegularExpression>
 #include <QTabBar>
 
 #include <limits>
@@ -278,6 +279,30 @@ class TestSearchFind : public QObject {
       QCOMPARE(box->icon, QMessageBox::Critical);
       QVERIFY2(box->text.contains("damaged"), qPrintable(box->text));
       QVERIFY2(box->text.contains(app.databasePath()), qPrintable(box->text));
+    });
+  }
+
+  // Another program in the middle of a write holds the file past the wait: the search says so
+  // and names the file; the earlier results stay.
+  void lockedFileIsSaid() {
+    AppFixture app;
+    odd_files::ShortBusyWait shortWait;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    adodb::Connection other = app.connect();
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Sm");
+      other.Execute("BEGIN EXCLUSIVE");
+      w->Text1->setText("Jo");
+      auto box = pressAndAnswer(w->Check3);
+      other.Execute("ROLLBACK");
+      QVERIFY(box->seen);
+      // Met when the search's own connection opens, or by a statement once open.
+      static const QRegularExpression inUse("another program|already in use",
+                                            QRegularExpression::CaseInsensitiveOption);
+      QVERIFY2(box->text.contains(inUse), qPrintable(box->text));
+      QVERIFY2(box->text.contains(app.databasePath()), qPrintable(box->text));
+      QCOMPARE(rowIds(w), QStringList({"1", "2", "6"}));
     });
   }
 

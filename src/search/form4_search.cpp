@@ -23,10 +23,19 @@ namespace {
 constexpr double kIdColumnWidth = 1;
 constexpr double kFieldColumnWidth = 1440;
 
-// Back to where the records stood before a failed look-up. BOF or EOF can only be the state of
-// an empty recordset, where nothing moved.
+// Back to where the records stood before a failed look-up. From BOF or EOF no record was on
+// show, so there is nothing to return to.
 void returnTo(adodb::Recordset& records, long position) {
   if (position >= 1 && position <= records.RecordCount()) records.setAbsolutePosition(position);
+}
+
+// The editor's records stand in key order, so the record with that key is the current one, or
+// lies ahead of it or behind it.
+adodb::SearchDirectionEnum directionTo(adodb::Recordset& records, qint64 id) {
+  if (records.IsBOF()) return adodb::adSearchForward;
+  if (records.IsEOF()) return adodb::adSearchBackward;
+  const qint64 current = records.Fields(0).Value().toLongLong();
+  return id >= current ? adodb::adSearchForward : adodb::adSearchBackward;
 }
 
 }  // namespace
@@ -128,15 +137,15 @@ void Form4::chooseRecord() {
 bool Form4::showInEditor(const QString& id) {
   adodb::Recordset& records = editor_->mRSRecords;
   const long before = records.AbsolutePosition();
+  // One move, straight to the record: a move that fails leaves the records where they stood.
+  records.Find(sql::recordLocate(id), 0, directionTo(records, id.toLongLong()));
+  if (records.IsEOF() || records.IsBOF()) {
+    returnTo(records, before);
+    return false;
+  }
   try {
-    records.MoveFirst();
-    records.Find(sql::recordLocate(id), 0, adodb::adSearchForward);
-    if (records.IsEOF()) {
-      returnTo(records, before);
-      return false;
-    }
-    // A record locked by another program or deleted meanwhile fails here, before the editor
-    // shows any of it.
+    // A record deleted by another program since the editor read its keys is still a position
+    // to move to; its values fail, and must fail before the editor shows any of them.
     for (int column = 0; column < records.FieldCount(); ++column) records.Fields(column).Value();
     editor_->setFieldsData();
   } catch (const adodb::Error&) {
