@@ -177,9 +177,9 @@ inline std::shared_ptr<MessageBoxSeen> answerNextMessageBox(QMessageBox::Standar
   return seen;
 }
 
-// Presses a button whose handler may show a message box, answers the box with OK and tells what
-// it said. The watching ends with the press, so it cannot catch a box shown later.
-inline std::shared_ptr<MessageBoxSeen> pressAndAnswer(ui::PushCheck* button) {
+// Runs `during` (presses, waits) and answers every message box shown meanwhile with OK; tells what
+// the last one said. The watching ends with `during`, so it cannot catch a box shown later.
+inline std::shared_ptr<MessageBoxSeen> answeringBoxes(const std::function<void()>& during) {
   auto seen = std::make_shared<MessageBoxSeen>();
   QTimer watcher;
   QObject::connect(&watcher, &QTimer::timeout, [seen] {
@@ -193,6 +193,11 @@ inline std::shared_ptr<MessageBoxSeen> pressAndAnswer(ui::PushCheck* button) {
     else box->close();
   });
   watcher.start(10);
-  button->press();
+  during();
   return seen;
+}
+
+// Presses a button whose handler may show a message box; see answeringBoxes.
+inline std::shared_ptr<MessageBoxSeen> pressAndAnswer(ui::PushCheck* button) {
+  return answeringBoxes([button] { button->press(); });
 }

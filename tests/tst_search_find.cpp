@@ -229,21 +229,20 @@ class TestSearchFind : public QObject {
                 ", 'Textfield', '8', '')");
     }
     app.addRecords({{"Smith", "a"}, {"b", "Smyrna"}, {"c", "d"}});
+    // Far from the others, so that a later step reads it, naming the shown columns.
+    app.connect().Execute("insert into CustomTable values (900000, 'e', 'Smooth')");
     Form1* f = app.openEditor();
     QVERIFY(f);
     withSearchWindow(f, [&](Form4* w) {
       QCOMPARE(w->searchFields(), (QStringList{"x", caption}));
-      auto box = pressAndAnswer(w->Check3);  // nothing typed yet: no search, no box
-      w->Text1->setText("Sm");
-      box = pressAndAnswer(w->Check3);
-      QVERIFY(QTest::qWaitFor([w] { return !w->searching(); }, 5000));
+      auto box = answeringBoxes([w] { searchFor(w, "Sm"); });
       QVERIFY2(!box->seen, qPrintable(box->text));
       QCOMPARE(w->statement(), "select * from CustomTable where [x] like 'Sm%' or "
                                "[x]]; DELETE FROM CustomTable; --] like 'Sm%' ");
-      QCOMPARE(rowIds(w), (QStringList{"1", "2"}));
-      QCOMPARE(rowCells(w, 1), (QStringList{"2", "b", "Smyrna"}));
+      QCOMPARE(rowIds(w), (QStringList{"1", "2", "900000"}));
+      QCOMPARE(rowCells(w, 2), (QStringList{"900000", "e", "Smooth"}));
     });
-    QCOMPARE(app.records().size(), 3);
+    QCOMPARE(app.records().size(), 4);
   }
 
   // A NUL cannot stand in the statement: refused with words, nothing searched.
@@ -272,9 +271,7 @@ class TestSearchFind : public QObject {
       odd_files::DamagedTable damage(Access1::buildConnectionString(app.databasePath()),
                                      app.databasePath(), "CustomTable");
       QVERIFY(damage.damaged());
-      w->Text1->setText("Row");
-      auto box = pressAndAnswer(w->Check3);
-      QVERIFY(!w->searching());
+      auto box = answeringBoxes([w] { searchFor(w, "Row"); });
       QVERIFY(box->seen);
       QCOMPARE(box->icon, QMessageBox::Critical);
       QVERIFY2(box->text.contains("damaged"), qPrintable(box->text));
