@@ -201,3 +201,28 @@ inline QList<QStringList> storedBytes(const AppFixture& app) {
   }
   return out;
 }
+
+// Runs `during` (presses, waits) and answers every message box shown meanwhile with OK; tells what
+// the last one said. The watching ends with `during`, so it cannot catch a box shown later.
+inline std::shared_ptr<MessageBoxSeen> answeringBoxes(const std::function<void()>& during) {
+  auto seen = std::make_shared<MessageBoxSeen>();
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    seen->seen = true;
+    seen->title = box->windowTitle();
+    seen->text = box->text();
+    seen->icon = box->icon();
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+    else box->close();
+  });
+  watcher.start(10);
+  during();
+  return seen;
+}
+
+// Presses a button whose handler may show a message box; see answeringBoxes.
+inline std::shared_ptr<MessageBoxSeen> pressAndAnswer(ui::PushCheck* button) {
+  return answeringBoxes([button] { button->press(); });
+}

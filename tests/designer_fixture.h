@@ -54,14 +54,15 @@ inline QStringList items(const QComboBox* list) {
   return out;
 }
 
-// Presses a button of the field list and runs `act` on the field editor it opens. Whatever act
-// leaves open is closed afterwards, so a failed check never leaves the test waiting. Returns
-// whether a field editor opened.
+// Presses a button of the field list and runs `act` on the field editor it opens, once it is the
+// active window (before that, focus moves and the rules run on leaving a box do not happen).
+// Whatever act leaves open is closed afterwards, so a failed check never leaves the test waiting.
+// Returns whether a field editor opened and became active.
 inline bool withFieldEditor(ui::PushCheck* button, const std::function<void(Form2*)>& act) {
   bool opened = false;
   onNextModal([&](QWidget* w) {
     auto* dialog = qobject_cast<Form2*>(w);
-    if (dialog) {
+    if (dialog && QTest::qWaitForWindowActive(dialog)) {
       opened = true;
       act(dialog);
     }
@@ -107,6 +108,23 @@ inline std::shared_ptr<int> closeAnyModal(int timeoutMs = 300) {
       },
       timeoutMs);
   return opened;
+}
+
+// A file holding `count` text fields F1, F2, ... and their columns, made in one go: added one at
+// a time, fields near the engine's limit would take minutes.
+inline void fillWithFields(const AppFixture& app, int count) {
+  adodb::Connection c = app.connect();
+  adodb::Transaction t(c);
+  QStringList columns{"ID INTEGER PRIMARY KEY AUTOINCREMENT"};
+  for (int i = 1; i <= count; ++i) {
+    const QString name = QStringLiteral("F%1").arg(i);
+    columns << "[" + name + "] MEMO";
+    c.Execute(sql::definitionInsert(name, "Textfield", "8", ""));
+  }
+  c.Execute("DROP TABLE CustomTable");
+  c.Execute("CREATE TABLE CustomTable (" + columns.join(", ") + ")");
+  c.Execute(schema::kCreateRecordKeys);
+  t.commit();
 }
 
 inline void moveOver(QWidget* w, QPoint at = QPoint(3, 3)) {

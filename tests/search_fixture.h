@@ -30,19 +30,19 @@ inline Form1* openPeople(AppFixture& app) {
   return app.openEditor();
 }
 
-// Presses the editor's "Search " button and runs act on the search window while it is open;
-// closes the window if act left it open. Returns once the editor has been activated again.
+// Presses the editor's "Search " button and runs act on the search window while it is open and
+// active; closes the window if act left it open. Returns once the editor has been activated again.
 inline void withSearchWindow(Form1* editor, const std::function<void(Form4*)>& act) {
   bool seen = false;
   onNextModal([&seen, act](QWidget* modal) {
     auto* window = qobject_cast<Form4*>(modal);
     if (!window) return;
-    seen = true;
-    act(window);
+    seen = QTest::qWaitForWindowActive(window);
+    if (seen) act(window);
     if (window->isVisible()) window->reject();
   });
   editor->Check1[Form1::cmdSearch]->press();
-  QVERIFY2(seen, "the search window did not open modal");
+  QVERIFY2(seen, "the search window did not open modal and active");
 }
 
 // Types the text and presses "Search"; the first rows are there when it returns.

@@ -322,6 +322,52 @@ class TestDesignerForm2 : public QObject {
     QCOMPARE(Globals::gFieldsChanged, Globals::vbFalse);
   }
 
+  // A NUL cannot stand in a statement text: refused with words, nothing written.
+  void nulCharacterIsRefused_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("values item") << "values" << "Invalid Field Value"
+                                 << "A field value cannot contain the NUL character (code 0).";
+    QTest::newRow("size") << "size" << "Invalid Field Size"
+                          << "The field size cannot contain the NUL character (code 0).";
+    QTest::newRow("caption") << "caption" << "Invalid Field Caption"
+                             << "A field caption cannot contain control characters (code 0).";
+  }
+  void nulCharacterIsRefused() {
+    QFETCH(QString, box);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    const QString withNul = QString("a") + QChar(0) + "b";
+    FieldListFixture app;
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->Text1->setText(box == "caption" ? withNul : "F");
+      std::shared_ptr<MessageBoxSeen> seen;
+      if (box == "values") {
+        d->cboFieldType->setCurrentIndex(Form2::typeDropdown);
+        answerNextInputBox(withNul);
+        seen = pressAndAnswer(d->Check1);
+        QCOMPARE(d->cboFieldValues->count(), 0);
+      } else {
+        if (box == "size") d->Text2->setText("5" + withNul);
+        seen = pressAndAnswer(d->Check2);
+        QVERIFY(d->isVisible());
+      }
+      QVERIFY(seen->seen);
+      QCOMPARE(seen->title, title);
+      QCOMPARE(seen->text, message);
+      if (box == "values") {  // the refused value was never added; what else was typed saves
+        addValue(d, "ok");
+        d->Check2->press();
+        QVERIFY(!d->isVisible());
+      }
+    }));
+    const QList<QStringList> saved = {{"F", "Dropdown", "8", "ok"}};
+    QCOMPARE(catalogue(app), box == "values" ? saved : QList<QStringList>{});
+    QCOMPARE(listRows(list), catalogue(app));
+  }
+
   // The duplicate test looks at the list as shown, not at the database.
   void duplicateTestRunsAgainstTheList() {
     FieldListFixture app;

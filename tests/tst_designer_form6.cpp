@@ -2,6 +2,7 @@
 // and what closing does to the record editor.
 
 #include "designer_fixture.h"
+#include "odd_files.h"
 
 #include "ui/pointer.h"
 
@@ -18,6 +19,25 @@ const QList<Field> kThreeFields = {text("Name"),
                                    {"Ok", "Checkbox", "8", "Yes,No"}};
 
 QStringList row(const Field& f) { return {f.caption, f.type, f.size, f.values}; }
+
+// A caption as a received file may hold it: in brackets it would end the name and go on as SQL.
+const QString kStatementCaption = "x]; DELETE FROM CustomTable; --";
+
+// Selects the row and presses "Delete Selected Field"; returns the message box it showed, if any.
+std::shared_ptr<MessageBoxSeen> deleteRow(Form6* list, int row) {
+  list->ListView1->selectRow(row);
+  return pressAndAnswer(list->Check3);
+}
+
+// A catalogue that allows a Null caption, as a file made by other means may have one.
+void allowNullCaptions(const AppFixture& app) {
+  adodb::Connection c = app.connect();
+  c.Execute("CREATE TABLE Catalogue2 (fieldname TEXT, FieldType TEXT, FieldLength TEXT, "
+            "FieldValues TEXT)");
+  c.Execute("INSERT INTO Catalogue2 SELECT * FROM FieldControl");
+  c.Execute("DROP TABLE FieldControl");
+  c.Execute("ALTER TABLE Catalogue2 RENAME TO FieldControl");
+}
 
 }  // namespace
 
@@ -178,6 +198,231 @@ class TestDesignerForm6 : public QObject {
     QVERIFY(list->isVisible());
   }
 
+  // --- deletes that once failed or did harm --------------------------------------------------
+
+  // The field editor adds through its own connection; the list must still see the new column.
+  void fieldAddedAndDeletedInOneOpening() {
+    FieldListFixture app;
+    app.addFields({text("A")});
+    app.addRecords({{"a1"}});
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->Text1->setText("Chk");
+      d->cboFieldType->setCurrentIndex(Form2::typeCheckbox);
+      d->Check2->press();
+      QVERIFY(!d->isVisible());
+    }));
+    QCOMPARE(columns(app), (QStringList{"ID", "A", "Chk"}));
+    auto seen = deleteRow(list, 1);
+    QVERIFY2(!seen->seen, qPrintable(seen->text));
+    QCOMPARE(columns(app), (QStringList{"ID", "A"}));
+    QCOMPARE(catalogue(app), QList<QStringList>{row(text("A"))});
+    QCOMPARE(listRows(list), catalogue(app));
+    QCOMPARE(app.records().first().mid(1), QVariantList{"a1"});
+  }
+
+  // Another program adds a field while the list is open: deletes on the list's connection work
+  // on the columns as the file holds them, and lose none of them.
+  void fieldsAddedElsewhereWhileTheListIsOpen() {
+    FieldListFixture app;
+    app.addFields({text("A"), text("B")});
+    app.addRecords({{"a1", "b1"}});
+    Form6* list = app.open();
+    app.addFields({text("C")});
+    auto seen = deleteRow(list, 0);
+    QVERIFY2(!seen->seen, qPrintable(seen->text));
+    QCOMPARE(columns(app), (QStringList{"ID", "B", "C"}));
+    QCOMPARE(listRows(list), (QList<QStringList>{row(text("B")), row(text("C"))}));
+    seen = deleteRow(list, 1);
+    QVERIFY2(!seen->seen, qPrintable(seen->text));
+    QCOMPARE(columns(app), (QStringList{"ID", "B"}));
+    QCOMPARE(catalogue(app), QList<QStringList>{row(text("B"))});
+    QCOMPARE(app.records().first().mid(1), QVariantList{"b1"});
+  }
+
+  // A catalogue row from a received file, between the fields x and B: deleting it removes that
+  // row and, when the records have one, its column; nothing else. Without a column the user is
+  // told it was already gone.
+  void oddDefinitionIsDeletedAlone_data() {
+    QTest::addColumn<QVariant>("caption");  // Null: no caption at all
+    QTest::addColumn<bool>("withColumn");
+    QTest::addColumn<QString>("told");      // part of the message; empty: no message
+    QTest::newRow("caption holding a statement, with its column")
+        << QVariant(kStatementCaption) << true << "";
+    QTest::newRow("caption holding a statement, no column")
+        << QVariant(kStatementCaption) << false
+        << "The column of the field \"" + kStatementCaption + "\" was already gone";
+    QTest::newRow("column missing") << QVariant("Ghost") << false
+                                    << "The column of the field \"Ghost\" was already gone";
+    QTest::newRow("empty caption") << QVariant("") << false
+                                   << "The field in row 2 has no caption";
+    QTest::newRow("Null caption") << QVariant() << false << "The field in row 2 has no caption";
+  }
+  void oddDefinitionIsDeletedAlone() {
+    QFETCH(QVariant, caption);
+    QFETCH(bool, withColumn);
+    QFETCH(QString, told);
+    FieldListFixture app;
+    allowNullCaptions(app);
+    {
+      adodb::Connection c = app.connect();
+      schema::addField(c, {"x", "Textfield", "8", ""});
+      c.Execute("insert into FieldControl values (" +
+                (caption.isNull() ? QString("NULL") : sql::quoteText(caption.toString())) +
+                ", 'Textfield', '8', '')");
+      if (withColumn)
+        c.Execute("ALTER TABLE CustomTable ADD COLUMN \"" + caption.toString() + "\" TEXT");
+      schema::addField(c, {"B", "Textfield", "8", ""});
+    }
+    app.addRecords({withColumn ? QStringList{"x1", "odd1", "b1"} : QStringList{"x1", "b1"}});
+    Form6* list = app.open();
+    QCOMPARE(list->ListView1->rowCount(), 3);
+    QCOMPARE(list->ListView1->text(1), caption.toString());
+    auto seen = deleteRow(list, 1);
+    QCOMPARE(seen->seen, !told.isEmpty());
+    if (seen->seen) {
+      QCOMPARE(seen->icon, QMessageBox::Information);
+      QVERIFY2(seen->text.contains(told), qPrintable(seen->text));
+    }
+    QCOMPARE(columns(app), (QStringList{"ID", "x", "B"}));
+    QCOMPARE(catalogue(app), (QList<QStringList>{row(text("x")), row(text("B"))}));
+    QCOMPARE(listRows(list), catalogue(app));
+    const auto records = app.records();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first().mid(1), (QVariantList{"x1", "b1"}));
+    QCOMPARE(Globals::gFieldsChanged, Globals::vbTrue);
+  }
+
+  // The file changes under the list: the delete follows the caption, and a field gone meanwhile
+  // is said to be gone.
+  void deleteOfAStaleRow() {
+    FieldListFixture app;
+    app.addFields({text("A"), text("B"), text("C")});
+    Form6* list = app.open();
+    schema::Deleted deleted;
+    adodb::Connection other = app.connect();
+    ADO_VERIFY(deleted = schema::deleteField(other, 0, "A"));
+    QCOMPARE(deleted, schema::Deleted::FieldAndColumn);
+    auto seen = deleteRow(list, 2);  // C, now the second row
+    QVERIFY2(!seen->seen, qPrintable(seen->text));
+    QCOMPARE(columns(app), (QStringList{"ID", "B"}));
+    QCOMPARE(listRows(list), QList<QStringList>{row(text("B"))});
+    ADO_VERIFY(schema::deleteField(other, 0, "B"));
+    seen = deleteRow(list, 0);
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text, QString("The field \"B\" is no longer in the database; close the field "
+                                 "list and open it again.\nNothing was changed."));
+  }
+
+  // --- the engine's limit of columns -----------------------------------------------------------
+
+  void columnLimit_data() {
+    QTest::addColumn<int>("fieldsBelowTheLimit");  // fields the file holds: limit - 1 - this
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("the last field that fits") << 1 << true;
+    QTest::newRow("one field too many") << 0 << false;
+  }
+  void columnLimit() {
+    QFETCH(int, fieldsBelowTheLimit);
+    QFETCH(bool, accepted);
+    FieldListFixture app;
+    const int limit = app.connect().MaxColumnsInTable();
+    const int fields = limit - 1 - fieldsBelowTheLimit;
+    fillWithFields(app, fields);
+    Form6* list = app.open();
+    QCOMPARE(list->ListView1->rowCount(), fields);
+    std::shared_ptr<MessageBoxSeen> seen;
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->Text1->setText("Extra");
+      seen = pressAndAnswer(d->Check2);
+      QCOMPARE(d->isVisible(), !accepted);
+    }));
+    QCOMPARE(seen->seen, !accepted);
+    adodb::Connection c = app.connect();
+    QCOMPARE(schema::recordColumns(c).size(), limit);  // the last field filled it, or none came
+    QCOMPARE(list->ListView1->rowCount(), accepted ? fields + 1 : fields);
+    if (accepted) return;
+    QCOMPARE(seen->text, QString("A table holds at most 2,000 columns: ID and 1,999 fields. The "
+                                 "field \"Extra\" cannot be added; delete a field first.\n"
+                                 "Nothing was changed."));
+    QCOMPARE(catalogue(app).size(), fields);
+    QCOMPARE(Globals::gFieldsChanged, Globals::vbFalse);
+  }
+
+  // --- a file another program holds, a damaged file -----------------------------------------
+
+  void lockedFileChangesNothing_data() {
+    QTest::addColumn<bool>("deleting");
+    QTest::newRow("add") << false;
+    QTest::newRow("delete") << true;
+  }
+  void lockedFileChangesNothing() {
+    QFETCH(bool, deleting);
+    FieldListFixture app;
+    app.addFields({text("A")});
+    odd_files::ShortBusyWait shortWait;
+    Form6* list = app.open();
+    adodb::Connection other = app.connect();
+    adodb::Transaction writing(other);  // another program in the middle of a write
+    other.Execute("insert into FieldControl values ('Other', 'Textfield', '8', '')");
+    std::shared_ptr<MessageBoxSeen> seen;
+    if (deleting) {
+      seen = deleteRow(list, 0);
+    } else {
+      QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+        d->Text1->setText("New");
+        seen = pressAndAnswer(d->Check2);
+        QVERIFY(d->isVisible());
+      }));
+    }
+    QVERIFY(seen->seen);
+    QVERIFY2(seen->text.contains("another program", Qt::CaseInsensitive), qPrintable(seen->text));
+    QVERIFY2(seen->text.endsWith("Nothing was changed."), qPrintable(seen->text));
+    QCOMPARE(listRows(list), QList<QStringList>{row(text("A"))});
+    QCOMPARE(Globals::gFieldsChanged, Globals::vbFalse);
+  }
+
+  void damagedFileIsNamed_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("when");
+    QTest::newRow("catalogue, on opening") << "FieldControl" << "open";
+    QTest::newRow("catalogue, on adding") << "FieldControl" << "add";
+    QTest::newRow("records, on deleting") << "CustomTable" << "delete";
+  }
+  void damagedFileIsNamed() {
+    QFETCH(QString, table);
+    QFETCH(QString, when);
+    FieldListFixture app;
+    app.addFields({text("A"), text("B")});
+    app.addRecords({{"a1", "b1"}});
+    std::unique_ptr<odd_files::DamagedTable> damaged;
+    auto damage = [&] {
+      damaged = std::make_unique<odd_files::DamagedTable>(
+          Access1::buildConnectionString(app.databasePath()), app.databasePath(), table);
+      QVERIFY(damaged->damaged());
+    };
+    std::shared_ptr<MessageBoxSeen> seen;
+    if (when == "open") {
+      damage();
+      seen = answerNextMessageBox(QMessageBox::Ok);
+      app.open();
+    } else if (when == "add") {
+      Form6* list = app.open();
+      QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+        damage();
+        d->Text1->setText("C");
+        seen = pressAndAnswer(d->Check2);
+      }));
+    } else {
+      Form6* list = app.open();
+      damage();
+      seen = deleteRow(list, 0);
+    }
+    QVERIFY(seen->seen);
+    QVERIFY2(seen->text.contains("damaged"), qPrintable(seen->text));
+    QVERIFY2(seen->text.contains(app.databasePath()), qPrintable(seen->text));
+  }
+
   void failedListReadIsReported() {
     FieldListFixture app;
     ADO_VERIFY(app.connect().Execute("DROP TABLE FieldControl"));
@@ -238,8 +483,9 @@ class TestDesignerForm6 : public QObject {
     QString title, caption, size;
     int type = -2, current = -2;
     QStringList shown;
-    bool captionEnabled = true, sizeOn = false, valuesOn = false;
+    bool captionEnabled = true, sizeOn = false, valuesOn = false, typeFocused = false;
     QVERIFY(withFieldEditor(list->Check5, [&](Form2* d) {
+      typeFocused = d->focusWidget() == d->cboFieldType;  // the caption box is locked
       title = d->windowTitle();
       caption = d->Text1->text();
       captionEnabled = d->Text1->isEnabled();
@@ -253,6 +499,7 @@ class TestDesignerForm6 : public QObject {
     QCOMPARE(title, QString("Update Field"));
     QCOMPARE(caption, stored.caption);
     QVERIFY(!captionEnabled);
+    QVERIFY(typeFocused);
     QCOMPARE(type, typeIndex);
     QCOMPARE(size, stored.size);
     QCOMPARE(sizeOn, sizeEnabled);

@@ -254,7 +254,7 @@ class TestForm1Values : public QObject {
     adodb::Connection other = app.connect();
     if (cause == "lock") other.Execute("BEGIN EXCLUSIVE");
     if (cause == "drop") other.Execute(sql::columnDrop("B"));
-    if (cause == "past") f->mControls.last()->setProperty("pagePlace", 99);
+    if (cause == "past") f->mControls.last()->setProperty("column", 99);
     // The move may already fail where the data layer reads the record as it moves; if it does
     // not, showing the record must fail as a whole.
     bool moved = true;

@@ -1,6 +1,7 @@
 // Choosing a record in the search window: the record editor shows it and keeps it when it is
 // activated again; leaving without a choice makes the editor rebuild.
 
+#include "odd_files.h"
 #include "search_fixture.h"
 
 #include <QTabBar>
@@ -167,6 +168,81 @@ class TestSearchChoose : public QObject {
       QCOMPARE(counter(f), QString("Record 3 of 6"));
       w->Check2->press();
     });
+  }
+
+  // A choice that fails leaves the editor as it was: counter, values, current record and mIndex
+  // still belong to one record, and the search window stays open.
+  void failedChoiceLeavesTheEditorAsItWas_data() {
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("records locked by another program") << true;
+    QTest::newRow("record deleted since the search") << false;
+  }
+  void failedChoiceLeavesTheEditorAsItWas() {
+    QFETCH(bool, locked);
+    AppFixture app;
+    odd_files::ShortBusyWait shortWait;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    f->Check1[Form1::cmdNext]->press();
+    f->Check1[Form1::cmdNext]->press();
+    adodb::Connection other = app.connect();
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Sm");
+      QCOMPARE(rowIds(w), QStringList({"1", "2", "6"}));
+      w->ListView1->selectRow(2);
+      if (locked) other.Execute("BEGIN EXCLUSIVE");
+      else other.Execute("delete from CustomTable where ID = 6");
+      auto box = pressAndAnswer(w->Check1);
+      if (locked) other.Execute("ROLLBACK");  // the other program is done
+      QVERIFY(box->seen);
+      QCOMPARE(box->icon, QMessageBox::Critical);
+      if (locked)
+        QVERIFY2(box->text.contains("another program", Qt::CaseInsensitive), qPrintable(box->text));
+      QVERIFY(w->isVisible());
+      QCOMPARE(w->choices(), 0);
+      QCOMPARE(counter(f), QString("Record 3 of 6"));
+      QCOMPARE(f->Text1[0]->text(), QString("Goldsmith"));
+      QCOMPARE(f->mIndex, 3);
+      QCOMPARE(f->mRSRecords.AbsolutePosition(), 3L);
+      if (!locked) return;
+      w->Check1->press();  // the same choice, with the lock gone, works
+      QVERIFY(!w->isVisible());
+    });
+    QCOMPARE(counter(f), locked ? QString("Record 6 of 6") : QString("Record 1 of 5"));
+    if (locked) QCOMPARE(f->Text1[0]->text(), QString("Jones"));
+  }
+
+  // The smallest and the largest 64-bit key, chosen from either side.
+  void extremeKeysAreChosen_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("smallest, from the last record") << 0 << "Record 1 of 3";
+    QTest::newRow("largest, from the first record") << 2 << "Record 3 of 3";
+  }
+  void extremeKeysAreChosen() {
+    QFETCH(int, row);
+    QFETCH(QString, shown);
+    AppFixture app;
+    app.addFields({text("Name")});
+    {
+      adodb::Connection c = app.connect();
+      for (const char* key : {"-9223372036854775808", "0", "9223372036854775807"})
+        c.Execute(QStringLiteral("insert into CustomTable (ID, [Name]) values (%1, 'Key %1')").arg(key));
+    }
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    if (row == 0) f->Check1[Form1::cmdLast]->press();
+    QString id;
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Key");
+      QCOMPARE(w->ListView1->rowCount(), 3);
+      id = w->ListView1->text(row);
+      w->ListView1->selectRow(row);
+      w->Check1->press();
+      QVERIFY(!w->isVisible());
+    });
+    QCOMPARE(counter(f), shown);
+    QCOMPARE(f->Text1[0]->text(), "Key " + id);
   }
 
   void okWhileStillReadingChoosesAndStops() {

@@ -1,9 +1,13 @@
 // The search window finding records: the statement, what matches, which fields are searched and
 // shown, and a search read in steps.
 
+#include "odd_files.h"
 #include "search_fixture.h"
 
+#include <QRegularExpression>
 #include <QTabBar>
+
+#include <limits>
 
 class TestSearchFind : public QObject {
   Q_OBJECT
@@ -185,6 +189,117 @@ class TestSearchFind : public QObject {
       QVERIFY(w->statement().contains("'Sm%'"));
       // Back in place, so that the editor's rebuild on return finds its database.
       QVERIFY(QFile::rename(app.databasePath() + ".away", app.databasePath()));
+    });
+  }
+
+  // The key-range steps reach the smallest and the largest 64-bit key, and cross the whole range
+  // between them.
+  void extremeKeysAreAllFound() {
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    const qint64 keys[] = {std::numeric_limits<qint64>::min(), -1, 0,
+                           std::numeric_limits<qint64>::max()};
+    QStringList ids;
+    {
+      adodb::Connection c = app.connect();
+      for (qint64 key : keys) {
+        ids << QString::number(key);
+        c.Execute(QStringLiteral("insert into CustomTable (ID, [Name]) values (%1, 'Sm %1')").arg(key));
+      }
+    }
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Sm");
+      QCOMPARE(rowIds(w), ids);
+      QCOMPARE(rowCells(w, 0), (QStringList{ids[0], "Sm " + ids[0], ""}));
+    });
+  }
+
+  // A caption from a received file that would end a bracketed name and go on as SQL is searched
+  // as one name, and the records stay.
+  void captionHoldingAStatementIsOneName() {
+    const QString caption = "x]; DELETE FROM CustomTable; --";
+    AppFixture app;
+    app.addFields({text("x")});
+    {
+      adodb::Connection c = app.connect();
+      c.Execute("ALTER TABLE CustomTable ADD COLUMN \"" + caption + "\" TEXT");
+      c.Execute("insert into FieldControl values (" + sql::quoteText(caption) +
+                ", 'Textfield', '8', '')");
+    }
+    app.addRecords({{"Smith", "a"}, {"b", "Smyrna"}, {"c", "d"}});
+    // Far from the others, so that a later step reads it, naming the shown columns.
+    app.connect().Execute("insert into CustomTable values (900000, 'e', 'Smooth')");
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      QCOMPARE(w->searchFields(), (QStringList{"x", caption}));
+      auto box = answeringBoxes([w] { searchFor(w, "Sm"); });
+      QVERIFY2(!box->seen, qPrintable(box->text));
+      QCOMPARE(w->statement(), "select * from CustomTable where [x] like 'Sm%' or "
+                               "[x]]; DELETE FROM CustomTable; --] like 'Sm%' ");
+      QCOMPARE(rowIds(w), (QStringList{"1", "2", "900000"}));
+      QCOMPARE(rowCells(w, 2), (QStringList{"900000", "e", "Smooth"}));
+    });
+    QCOMPARE(app.records().size(), 4);
+  }
+
+  // A NUL cannot stand in the statement: refused with words, nothing searched.
+  void nulInTheTextIsRefused() {
+    AppFixture app;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      w->Text1->setText(QString("Sm") + QChar(0));
+      auto box = pressAndAnswer(w->Check3);
+      QVERIFY(box->seen);
+      QCOMPARE(box->text, QString("The search text cannot contain the NUL character (code 0)."));
+      QCOMPARE(w->searches(), 0);
+      QCOMPARE(w->ListView1->columnCount(), 0);
+      QVERIFY(w->isVisible());
+    });
+  }
+
+  // A file whose record pages are damaged: the search says so and names the file.
+  void damagedFileIsNamed() {
+    AppFixture app;
+    Form1* f = openManyRows(app);
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      // Repaired as it goes, before the editor rebuilds on return.
+      odd_files::DamagedTable damage(Access1::buildConnectionString(app.databasePath()),
+                                     app.databasePath(), "CustomTable");
+      QVERIFY(damage.damaged());
+      auto box = answeringBoxes([w] { searchFor(w, "Row"); });
+      QVERIFY(box->seen);
+      QCOMPARE(box->icon, QMessageBox::Critical);
+      QVERIFY2(box->text.contains("damaged"), qPrintable(box->text));
+      QVERIFY2(box->text.contains(app.databasePath()), qPrintable(box->text));
+    });
+  }
+
+  // Another program in the middle of a write holds the file past the wait: the search says so
+  // and names the file; the earlier results stay.
+  void lockedFileIsSaid() {
+    AppFixture app;
+    odd_files::ShortBusyWait shortWait;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    adodb::Connection other = app.connect();
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Sm");
+      other.Execute("BEGIN EXCLUSIVE");
+      w->Text1->setText("Jo");
+      auto box = pressAndAnswer(w->Check3);
+      other.Execute("ROLLBACK");
+      QVERIFY(box->seen);
+      // Met when the search's own connection opens, or by a statement once open.
+      static const QRegularExpression inUse("another program|already in use",
+                                            QRegularExpression::CaseInsensitiveOption);
+      QVERIFY2(box->text.contains(inUse), qPrintable(box->text));
+      QVERIFY2(box->text.contains(app.databasePath()), qPrintable(box->text));
+      QCOMPARE(rowIds(w), QStringList({"1", "2", "6"}));
     });
   }
 

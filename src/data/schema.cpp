@@ -5,8 +5,88 @@
 #include "platform/adodb/catalog.h"
 
 #include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
 
 namespace schema {
+
+namespace {
+
+const QString kRecordTable = QStringLiteral("CustomTable");
+
+QString withSeparators(int number) { return QLocale(QLocale::English).toString(number); }
+
+// Refused before the column is added: past the limit the engine refuses the column with a
+// message about an internal table, or accepts one that no record read can hold.
+void checkColumnLimit(adodb::Connection& connection, const QString& caption) {
+  const int limit = connection.MaxColumnsInTable();
+  if (recordColumns(connection).size() < limit) return;
+  throw adodb::Error(adodb::errors::CommandError,
+                     QStringLiteral("A table holds at most %1 columns: ID and %2 fields. The field "
+                                    "\"%3\" cannot be added; delete a field first.")
+                         .arg(withSeparators(limit), withSeparators(limit - 1), caption));
+}
+
+// The catalogue's captions in catalogue order, Null kept as Null.
+QVariantList captions(const adodb::Connection& connection) {
+  adodb::Recordset rs;
+  rs.Open(sql::kCatalogueRead, connection, adodb::adOpenStatic, adodb::adLockReadOnly);
+  QVariantList out;
+  for (; !rs.IsEOF(); rs.MoveNext()) out << rs.Fields(0).Value();
+  rs.Close();
+  return out;
+}
+
+int countNamed(const QVariantList& captions, const QString& name) {
+  return int(std::count_if(captions.begin(), captions.end(), [&](const QVariant& c) {
+    return !c.isNull() && c.toString().compare(name, Qt::CaseInsensitive) == 0;
+  }));
+}
+
+// The catalogue row the list shows at `row`: that row while it still holds the caption, else the
+// one row holding it exactly; -1 when there is none.
+int findRow(const QVariantList& captions, int row, const QString& caption) {
+  if (row >= 0 && row < captions.size() && captions[row].toString() == caption) return row;
+  if (caption.isEmpty()) return -1;
+  int found = -1;
+  for (int i = 0; i < captions.size(); ++i) {
+    if (captions[i].isNull() || captions[i].toString() != caption) continue;
+    if (found >= 0) return -1;
+    found = i;
+  }
+  return found;
+}
+
+bool hasColumn(adodb::Connection& connection, const QString& name) {
+  adodb::Recordset rs = connection.OpenSchema(
+      adodb::adSchemaColumns, {QVariant(), QVariant(), kRecordTable, name});
+  const bool found = !rs.IsEOF();
+  rs.Close();
+  return found;
+}
+
+// A row that no caption can name alone is taken by its place: a cursor over the catalogue
+// deletes the record it stands on.
+void deleteCatalogueRow(const adodb::Connection& connection, int row) {
+  adodb::Recordset rs;
+  rs.Open(sql::kCatalogueRead, connection, adodb::adOpenKeyset, adodb::adLockOptimistic);
+  rs.setAbsolutePosition(row + 1);
+  rs.Delete();
+  rs.Close();
+}
+
+void deleteDefinition(adodb::Connection& connection, const QVariantList& captions, int row) {
+  const QString name = captions[row].toString();
+  if (name.isEmpty() || countNamed(captions, name) != 1) return deleteCatalogueRow(connection, row);
+  if (connection.Execute(sql::definitionDelete(name)) != 1)
+    throw adodb::Error(adodb::errors::Unspecified,
+                       QStringLiteral("The definition of the field \"%1\" could not be told apart "
+                                      "from the others.")
+                           .arg(name));
+}
+
+}  // namespace
 
 adodb::Connection createDatabase(const QString& path) {
   if (QFileInfo::exists(path))
@@ -21,11 +101,40 @@ adodb::Connection createDatabase(const QString& path) {
   return connection;
 }
 
+QStringList recordColumns(adodb::Connection& connection) {
+  adodb::Recordset rs =
+      connection.OpenSchema(adodb::adSchemaColumns, {QVariant(), QVariant(), kRecordTable});
+  QStringList names;
+  for (; !rs.IsEOF(); rs.MoveNext()) names << rs.Fields(QStringLiteral("COLUMN_NAME")).Value().toString();
+  rs.Close();
+  return names;
+}
+
 void addField(adodb::Connection& connection, const FieldDefinition& field) {
   adodb::Transaction transaction(connection);
+  checkColumnLimit(connection, field.caption);
   connection.Execute(sql::columnAdd(field.caption));
   connection.Execute(sql::definitionInsert(field.caption, field.type, field.size, field.values));
   transaction.commit();
+}
+
+Deleted deleteField(adodb::Connection& connection, int row, const QString& caption) {
+  // Read inside the transaction, so no other program changes the fields in between.
+  adodb::Transaction transaction(connection);
+  const QVariantList stored = captions(connection);
+  const int at = findRow(stored, row, caption);
+  if (at < 0)
+    throw adodb::Error(adodb::errors::NoCurrentRecord,
+                       QStringLiteral("The field \"%1\" is no longer in the database; close the "
+                                      "field list and open it again.")
+                           .arg(caption));
+  // A Null or empty caption names no column.
+  const QString name = stored[at].toString();
+  const bool withColumn = !name.isEmpty() && hasColumn(connection, name);
+  if (withColumn) connection.Execute(sql::columnDrop(name));
+  deleteDefinition(connection, stored, at);
+  transaction.commit();
+  return withColumn ? Deleted::FieldAndColumn : Deleted::DefinitionOnly;
 }
 
 void addSample(adodb::Connection& connection) {

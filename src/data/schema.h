@@ -37,7 +37,26 @@ inline QStringList splitValues(const QString& values) {
 adodb::Connection createDatabase(const QString& path);
 
 // Adds a field the way the field designer does: its column, then its catalogue row, together.
+// A field past the engine's limit of columns in a table is refused before anything changes.
+// Raises adodb::Error; then nothing was changed.
 void addField(adodb::Connection& connection, const FieldDefinition& field);
+
+// What deleting a field found.
+enum class Deleted {
+  FieldAndColumn,     // the definition and its column, with all its data
+  DefinitionOnly,     // the records had no column of that name (or the caption names none)
+};
+
+// Deletes the field that the field list shows in row `row` (from 0) with the caption `caption`
+// (a Null caption is shown empty): its column, when the records have one of that name, and its
+// catalogue row, together. Exactly that row goes, also when its caption is Null, empty or shared
+// with another row, so the k-th catalogue row keeps describing column k. A list that no longer
+// matches the catalogue at that row is followed by the caption. Raises adodb::Error; then nothing
+// was changed.
+Deleted deleteField(adodb::Connection& connection, int row, const QString& caption);
+
+// The record table's column names in "select *" order, ID first, as the file holds them now.
+QStringList recordColumns(adodb::Connection& connection);
 
 // A few fields of each type and a handful of records, to show a newcomer the application at work.
 void addSample(adodb::Connection& connection);

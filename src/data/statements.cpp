@@ -27,7 +27,7 @@ QString searchStep(const QStringList& columns, const QString& search, qint64 low
   QStringList named;
   for (const QString& c : columns) named << (c == QLatin1String("*") ? c : bracketed(c));
   return QStringLiteral("select ") + named.join(QStringLiteral(", ")) + QStringLiteral(" from (") +
-         search + QStringLiteral(") where ID > ") + QString::number(low) +
+         search + QStringLiteral(") where ID >= ") + QString::number(low) +
          QStringLiteral(" and ID <= ") + QString::number(high);
 }
 
@@ -68,6 +68,11 @@ QString captionProblem(const QString& caption) {
           .arg(c.unicode());
   }
   return QString();
+}
+
+QString quotedTextProblem(const QString& what, const QString& text) {
+  if (!text.contains(QChar(0))) return QString();
+  return QStringLiteral("%1 cannot contain the NUL character (code 0).").arg(what);
 }
 
 }  // namespace sql

@@ -24,8 +24,8 @@ QString recordSearch(const QStringList& fields, const QString& text);
 // The lowest and the highest record number, read off the ends of the key.
 inline const QString kRecordKeyRange = QStringLiteral(
     "select (select min(ID) from CustomTable), (select max(ID) from CustomTable)");
-// A search read in steps: the search statement's records with keys in (low, high], only the
-// given columns ("*" for all). The engine reads just that range of keys.
+// A search read in steps: the search statement's records with keys from low to high (both
+// included), only the given columns ("*" for all). The engine reads just that range of keys.
 QString searchStep(const QStringList& columns, const QString& search, qint64 low, qint64 high);
 
 QString columnAdd(const QString& caption);
@@ -41,5 +41,9 @@ QString recordLocate(const QString& id);
 // Why a caption cannot name a column, or empty when it can: square brackets would end the
 // bracketed name, and control characters cannot stand in a name.
 QString captionProblem(const QString& caption);
+
+// Why a text cannot stand between quotes in a statement, or empty when it can: the engine reads
+// a statement only up to a NUL character. `what` names the text for the user ("The field size").
+QString quotedTextProblem(const QString& what, const QString& text);
 
 }  // namespace sql

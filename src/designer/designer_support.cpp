@@ -14,4 +14,8 @@ QString joinValues(const QComboBox* list) {
   return values;
 }
 
+QString nothingChanged(const QString& description) {
+  return description + QStringLiteral("\nNothing was changed.");
+}
+
 }  // namespace designer

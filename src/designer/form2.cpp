@@ -1,6 +1,7 @@
 #include "designer/form2.h"
 
 #include "data/access1.h"
+#include "data/statements.h"
 #include "designer/designer_support.h"
 #include "designer/form6.h"
 #include "editor/main_module.h"
@@ -136,6 +137,13 @@ void Form2::Form_Load() {
 
 bool Form2::isAddMode() const { return windowTitle() == Form6::kAddCaption; }
 
+void Form2::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The first box to type into: the caption, or the type when the caption is locked (update).
+  QWidget* first = Text1->isEnabled() ? static_cast<QWidget*>(Text1) : cboFieldType;
+  first->setFocus(Qt::OtherFocusReason);
+}
+
 void Form2::done(int result) {
   Access1::releaseConnection(mConnection);
   QDialog::done(result);
@@ -192,6 +200,11 @@ void Form2::Check1_Click() {
   const QString answer = QInputDialog::getText(
       this, QStringLiteral("Input combobox default values"), QStringLiteral("Enter value: "));
   if (ui::Trim(answer).isEmpty()) return;
+  const QString problem = sql::quotedTextProblem(QStringLiteral("A field value"), answer);
+  if (!problem.isEmpty()) {
+    refuse(QStringLiteral("Invalid Field Value"), problem);
+    return;
+  }
   const int selected = cboFieldValues->currentIndex();
   cboFieldValues->addItem(answer);
   cboFieldValues->setListIndex(selected);

@@ -75,6 +75,7 @@ class Form2 : public QDialog {
  protected:
   // Every way of closing (OK, Cancel, the close box, Escape) passes here.
   void done(int result) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -91,6 +92,7 @@ class Form2 : public QDialog {
   // OK.
   void runPendingFocusRule();
   bool passesChecks();
+  bool passesTextChecks();
   bool refuse(const QString& title, const QString& text);
   void focusWholeCaption();
   void saveNewField(const QString& caption);

@@ -47,7 +47,7 @@ bool Form2::passesChecks() {
   }
   if (ui::LCase(caption) == QLatin1String("id"))
     return refuse(QStringLiteral("Cannot add id field"), QStringLiteral("Cannot add this field."));
-  if (!isAddMode()) return true;
+  if (!isAddMode()) return passesTextChecks();
   if (fieldExists(caption)) {
     refuse(QStringLiteral("Field Already Exists"), QStringLiteral("Field already exists!"));
     focusWholeCaption();
@@ -59,6 +59,21 @@ bool Form2::passesChecks() {
     focusWholeCaption();
     return false;
   }
+  return passesTextChecks();
+}
+
+bool Form2::passesTextChecks() {
+  const QString sizeProblem = sql::quotedTextProblem(QStringLiteral("The field size"), Text2->text());
+  if (!sizeProblem.isEmpty()) {
+    refuse(QStringLiteral("Invalid Field Size"), sizeProblem);
+    Text2->setFocus();
+    Text2->selectAll();
+    return false;
+  }
+  // Values from the file may hold what typing cannot put there.
+  const QString valuesProblem = sql::quotedTextProblem(QStringLiteral("A field value"), valuesString());
+  if (!valuesProblem.isEmpty())
+    return refuse(QStringLiteral("Invalid Field Value"), valuesProblem);
   return true;
 }
 
@@ -90,7 +105,9 @@ void Form2::saveChangedField(const QString& caption) {
 }
 
 void Form2::showSaveError(const QString& description) {
-  QMessageBox box(QMessageBox::NoIcon, ui::applicationTitle(), description, QMessageBox::Ok, this);
+  // Every save is one statement or one transaction.
+  QMessageBox box(QMessageBox::NoIcon, ui::applicationTitle(), designer::nothingChanged(description),
+                  QMessageBox::Ok, this);
   box.exec();
 }
 

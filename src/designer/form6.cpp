@@ -154,25 +154,31 @@ void Form6::Check5_Click() {
 
 void Form6::ListView1_DblClick() { Check5_Click(); }
 
-void Form6::deleteField(const QString& caption) {
-  // Both or neither: a column never outlives its definition, nor a definition its column.
-  adodb::Transaction transaction(mConnection);
-  mConnection.Execute(sql::columnDrop(caption));
-  mConnection.Execute(sql::definitionDelete(caption));
-  transaction.commit();
-}
-
 void Form6::Check3_Click() {
   const int row = fieldRow();
   if (row < 0) return;
+  const QString caption = ListView1->text(row);
+  schema::Deleted deleted;
   try {
-    deleteField(ListView1->text(row));
+    deleted = schema::deleteField(mConnection, row, caption);
   } catch (const adodb::Error& e) {
-    ui::showError(this, e.Description());
+    ui::showError(this, designer::nothingChanged(e.Description()));
     return;
   }
   listFields();
   Globals::gFieldsChanged = Globals::vbTrue;
+  if (deleted == schema::Deleted::DefinitionOnly)
+    QMessageBox::information(this, ui::applicationTitle(), columnWasGone(caption, row));
+}
+
+QString Form6::columnWasGone(const QString& caption, int row) {
+  if (caption.isEmpty())
+    return QStringLiteral("The field in row %1 has no caption, so it had no column in the records. "
+                          "Its definition has been removed.")
+        .arg(row + 1);
+  return QStringLiteral("The column of the field \"%1\" was already gone from the records. Its "
+                        "definition has been removed.")
+      .arg(caption);
 }
 
 void Form6::done(int result) {

@@ -63,7 +63,8 @@ class Form6 : public QDialog {
 
   // The row the update and the delete act on; -1 (after saying so) when there is none.
   int fieldRow();
-  void deleteField(const QString& caption);
+  // What the user is told when a deleted definition had no column to drop.
+  static QString columnWasGone(const QString& caption, int row);
   void fillFieldEditor(Form2& dialog, int row) const;
   void showFieldEditor(const QString& caption, const std::function<void(Form2&)>& fill);
 

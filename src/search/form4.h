@@ -70,7 +70,10 @@ class Form4 : public QDialog {
   void readMore();
   void stopSearch();
   void chooseRecord();
-  bool locateInEditor(const QString& id);
+  // Makes the record the editor's current one and shows it; false when the editor's records do
+  // not hold it. On any failure the records stay where they stood, so the editor's counter,
+  // values, current record and mIndex still belong to one record.
+  bool showInEditor(const QString& id);
 
   Form1* editor_;
   std::unique_ptr<search::RecordSearch> run_;

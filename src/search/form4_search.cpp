@@ -23,10 +23,19 @@ namespace {
 constexpr double kIdColumnWidth = 1;
 constexpr double kFieldColumnWidth = 1440;
 
-// Back to where the records stood before a failed look-up. BOF or EOF can only be the state of
-// an empty recordset, where nothing moved.
+// Back to where the records stood before a failed look-up. From BOF or EOF no record was on
+// show, so there is nothing to return to.
 void returnTo(adodb::Recordset& records, long position) {
   if (position >= 1 && position <= records.RecordCount()) records.setAbsolutePosition(position);
+}
+
+// The editor's records stand in key order, so the record with that key is the current one, or
+// lies ahead of it or behind it.
+adodb::SearchDirectionEnum directionTo(adodb::Recordset& records, qint64 id) {
+  if (records.IsBOF()) return adodb::adSearchForward;
+  if (records.IsEOF()) return adodb::adSearchBackward;
+  const qint64 current = records.Fields(0).Value().toLongLong();
+  return id >= current ? adodb::adSearchForward : adodb::adSearchBackward;
 }
 
 }  // namespace
@@ -44,6 +53,11 @@ QStringList Form4::searchFields() const {
 void Form4::search() {
   const QString text = Text1->text();
   if (ui::Trim(text).isEmpty()) return;
+  const QString problem = sql::quotedTextProblem(QStringLiteral("The search text"), text);
+  if (!problem.isEmpty()) {
+    QMessageBox::warning(this, ui::applicationTitle(), problem);
+    return;
+  }
   const QStringList fields = searchFields();
   const QString statement = sql::recordSearch(fields, text);
   std::unique_ptr<search::RecordSearch> run;
@@ -103,7 +117,7 @@ void Form4::chooseRecord() {
   if (ListView1->rowCount() == 0) return;
   const int selected = ListView1->selectedRow();
   const QString id = ListView1->text(selected >= 0 ? selected : 0);
-  if (!locateInEditor(id)) {
+  if (!showInEditor(id)) {
     QMessageBox::warning(
         this, ui::applicationTitle(),
         QStringLiteral("Record %1 is not among the records the record editor has open: it was "
@@ -114,26 +128,30 @@ void Form4::chooseRecord() {
   }
   ++choices_;
   stopSearch();
-  editor_->setFieldsData();
-  editor_->mIndex = static_cast<qint32>(editor_->mRSRecords.AbsolutePosition());
   ui::DoEvents(2);
   // The editor's next activation must keep this record on show instead of rebuilding.
   Globals::gSkipRebuild = Globals::vbTrue;
   accept();
 }
 
-bool Form4::locateInEditor(const QString& id) {
+bool Form4::showInEditor(const QString& id) {
   adodb::Recordset& records = editor_->mRSRecords;
   const long before = records.AbsolutePosition();
-  bool found = false;
+  // One move, straight to the record: a move that fails leaves the records where they stood.
+  records.Find(sql::recordLocate(id), 0, directionTo(records, id.toLongLong()));
+  if (records.IsEOF() || records.IsBOF()) {
+    returnTo(records, before);
+    return false;
+  }
   try {
-    records.MoveFirst();
-    records.Find(sql::recordLocate(id), 0, adodb::adSearchForward);
-    found = !records.IsEOF();
+    // A record deleted by another program since the editor read its keys is still a position
+    // to move to; its values fail, and must fail before the editor shows any of them.
+    for (int column = 0; column < records.FieldCount(); ++column) records.Fields(column).Value();
+    editor_->setFieldsData();
   } catch (const adodb::Error&) {
     returnTo(records, before);
     throw;
   }
-  if (!found) returnTo(records, before);
-  return found;
+  editor_->mIndex = static_cast<qint32>(records.AbsolutePosition());
+  return true;
 }

@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <limits>
 
 namespace search {
 
@@ -14,8 +13,10 @@ namespace {
 
 // The first range is small so that the first rows are on show at once; later ones aim at a step
 // short enough not to hold up the window.
-constexpr qint64 kFirstSpan = 2048;
-constexpr qint64 kSmallestSpan = 256;
+constexpr quint64 kFirstSpan = 2048;
+constexpr quint64 kSmallestSpan = 256;
+// Far beyond any step that could be read in one go, and safe to convert to and from a double.
+constexpr quint64 kLargestSpan = quint64(1) << 62;
 constexpr qint64 kStepMs = 40;
 
 QString cellText(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
@@ -45,17 +46,23 @@ void RecordSearch::readKeyRange() {
   const QVariant high = range.Fields(1).Value();
   range.Close();
   if (low.isNull() || high.isNull()) return;  // no records: one empty step
-  const qint64 first = low.toLongLong();
-  done_ = first > std::numeric_limits<qint64>::min() ? first - 1 : first;
+  from_ = low.toLongLong();
   end_ = high.toLongLong();
+}
+
+// The keys between the most negative and the most positive one outnumber any signed 64-bit
+// count, so the distance is taken unsigned, where it always fits.
+qint64 RecordSearch::lastKeyOfStep() const {
+  const quint64 after = quint64(end_) - quint64(from_);  // keys in the range besides from_
+  return after < span_ ? end_ : qint64(quint64(from_) + span_ - 1);
 }
 
 std::vector<QStringList> RecordSearch::next() {
   QElapsedTimer timer;
   timer.start();
-  const qint64 high = end_ - done_ <= span_ ? end_ : done_ + span_;
+  const qint64 high = lastKeyOfStep();
   adodb::Recordset rs;
-  rs.Open(sql::searchStep(projection_, statement_, done_, high), connection_, adodb::adOpenStatic,
+  rs.Open(sql::searchStep(projection_, statement_, from_, high), connection_, adodb::adOpenStatic,
           adodb::adLockReadOnly);
   std::vector<QStringList> rows;
   rows.reserve(size_t(rs.RecordCount()));
@@ -67,10 +74,11 @@ std::vector<QStringList> RecordSearch::next() {
   }
   if (projection_ == QStringList{QStringLiteral("*")}) nameColumns(rs);
   rs.Close();
-  done_ = high;
-  if (done_ >= end_) {
+  if (high == end_) {
     finished_ = true;
     close();
+  } else {
+    from_ = high + 1;  // high < end_, so this cannot overflow
   }
   adaptSpan(timer.elapsed());
   return rows;
@@ -87,7 +95,7 @@ void RecordSearch::nameColumns(adodb::Recordset& firstStep) {
 void RecordSearch::adaptSpan(qint64 elapsedMs) {
   // Grow at most eightfold, shrink at most to a quarter, so one odd step cannot throw it far.
   const double factor = std::clamp(double(kStepMs) / double(std::max<qint64>(elapsedMs, 1)), 0.25, 8.0);
-  span_ = std::max(kSmallestSpan, qint64(double(span_) * factor));
+  span_ = quint64(std::clamp(double(span_) * factor, double(kSmallestSpan), double(kLargestSpan)));
 }
 
 void RecordSearch::close() {

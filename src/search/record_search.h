@@ -39,14 +39,15 @@ class RecordSearch {
   void readKeyRange();
   void nameColumns(adodb::Recordset& firstStep);
   void adaptSpan(qint64 elapsedMs);
+  qint64 lastKeyOfStep() const;
 
   adodb::Connection connection_;
   QString statement_;
   std::vector<int> columns_;         // ordinals of the shown texts in what a step reads
   QStringList projection_{QStringLiteral("*")};  // the columns a step reads
-  qint64 done_ = 0;  // every key up to this one has been read
+  qint64 from_ = 0;  // the lowest key not read yet
   qint64 end_ = 0;   // the highest key when the search began
-  qint64 span_;
+  quint64 span_;     // how many keys the next step covers
   bool finished_ = false;
 };
 
