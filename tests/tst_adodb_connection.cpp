@@ -196,7 +196,7 @@ class TestAdodbConnection : public QObject {
     const auto error = errorOf([&] { other.Open(fixture::connectionString(db.path())); });
     QVERIFY(error);
     QCOMPARE(error->Number(), errors::Unspecified);
-    QCOMPARE(error->Description(), QString("Could not use '%1'; file already in use.").arg(db.path()));
+    QCOMPARE(error->Description(), QString("Another program is using the database file '%1' (file already in use).").arg(db.path()));
     holder.Execute("COMMIT");
     other.Open(fixture::connectionString(db.path()));
     QCOMPARE(other.State(), adStateOpen);

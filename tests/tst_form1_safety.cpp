@@ -3,6 +3,8 @@
 // belong to another record than the one the editor stands on, and nothing typed is lost.
 
 #include "app_fixture.h"
+#include "odd_files.h"
+#include "search_fixture.h"
 
 #include "ui/twips.h"
 
@@ -250,6 +252,31 @@ class TestForm1Safety : public QObject {
     QCOMPARE(row.size(), 3);
     QCOMPARE(row[1].toString(), QString("Ann"));
     QCOMPARE(row[2].toString(), QString("Rome"));
+  }
+
+  // A damaged catalogue leaves the page empty: the report and the search must say why rather
+  // than "no fields" or nothing.
+  void damagedFileIsSaidWherever() {
+    AppFixture app;
+    app.addFields({text("Name")});
+    app.addRecords({{"Ann"}});
+    odd_files::DamagedTable damage(Access1::buildConnectionString(app.databasePath()),
+                                   app.databasePath(), "FieldControl");
+    QVERIFY(damage.damaged());
+    Form1* f = nullptr;
+    const auto built = answeringBoxes([&] { f = app.openEditor(); });
+    QVERIFY(f);
+    auto damaged = [&](const std::shared_ptr<MessageBoxSeen>& box) {
+      return box->seen && box->text.contains("damaged") && box->text.contains(app.databasePath());
+    };
+    QVERIFY2(damaged(built), qPrintable(built->text));
+    const auto report = pressAndAnswer(f->Check1[Form1::cmdGenerateReports]);
+    QVERIFY2(damaged(report), qPrintable(report->text));
+    withSearchWindow(f, [&](Form4* w) {
+      const auto search = answeringBoxes([w] { searchFor(w, "A"); });
+      QVERIFY2(damaged(search), qPrintable(search->text));
+      damage.repair();
+    });
   }
 
   // --- sizes no control can take ---------------------------------------------------------

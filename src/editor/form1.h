@@ -51,6 +51,9 @@ class Form1 : public QWidget {
   // The page-only build: the controls of page tab, nothing else. Raises on errors.
   void buildPageControls(qint16 tab);
 
+  // The field definitions as the database holds them now. Raises adodb::Error.
+  std::vector<schema::FieldDefinition> readFields();
+
   // Shows the current record in the value controls and the record counter.
   void setFieldsData();
   // Empties the text boxes and drop-downs (check boxes keep their state).
@@ -121,7 +124,6 @@ class Form1 : public QWidget {
   // Generator.
   enum class BuildOutcome { Built, NothingChanged, Failed };
   BuildOutcome fullBuild(qint16 tab);
-  std::vector<schema::FieldDefinition> readFields();
   std::vector<schema::FieldDefinition> readFieldsOrWarn();
   void hideTemplates();
   void layoutPage(const std::vector<schema::FieldDefinition>& fields, qint16 tab);

@@ -66,6 +66,7 @@ QString cutCells(int cells) {
 void Form1::generateReports() {
   const report::Columns columns = pageColumns(*this);
   if (columns.captions.isEmpty()) {
+    readFields();  // a catalogue that cannot be read (a damaged file) is told as it is
     QMessageBox::information(this, ui::applicationTitle(),
                              QStringLiteral("There are no fields to report.\nAdd fields with "
                                             "\"Setup Fields\" first."));

@@ -58,15 +58,24 @@ void Form4::search() {
     QMessageBox::warning(this, ui::applicationTitle(), problem);
     return;
   }
-  const QStringList fields = searchFields();
+  // Each field is shown from the record column the editor binds it to (the k-th field of page p
+  // is column p x 26 + k); a field without a column has nothing to search. Column 0 is the ID.
+  const QStringList captions = searchFields();
+  const int page = editor_->SSTab1->tab();
+  QStringList fields;
+  std::vector<int> columns{0};
+  for (int k = 0; k < captions.size(); ++k) {
+    const int column = editor_->mPageColumns.value(k, page * Form1::kFieldsPerPage + k + 1);
+    if (column < 0) continue;
+    fields << captions[k];
+    columns.push_back(column);
+  }
+  // No field on show may come of a catalogue that cannot be read: that is told as it is.
+  if (fields.isEmpty()) editor_->readFields();
   const QString statement = sql::recordSearch(fields, text);
   std::unique_ptr<search::RecordSearch> run;
   std::vector<QStringList> rows;
   if (!statement.isEmpty()) {
-    // The k-th field of page p is the record's column p x 26 + k; column 0 is the ID.
-    const int page = editor_->SSTab1->tab();
-    std::vector<int> columns{0};
-    for (int k = 1; k <= fields.size(); ++k) columns.push_back(page * Form1::kFieldsPerPage + k);
     run = std::make_unique<search::RecordSearch>(statement, std::move(columns));
     rows = run->next();
   }

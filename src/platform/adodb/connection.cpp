@@ -66,7 +66,8 @@ QString openFailure(int rc, const QString& path, const QString& message) {
       return damagedFile(path, message);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return QStringLiteral("Could not use '%1'; file already in use.").arg(path);
+      return QStringLiteral("Another program is using the database file '%1' (file already in use).")
+          .arg(path);
     default:
       return QStringLiteral("Could not open '%1': %2.").arg(path, message);
   }
