@@ -81,6 +81,8 @@ class TestInstallLayout : public QObject {
   void init() { QVERIFY(root_.isValid()); }
 
   void cleanup() {
+    if (!bin_.isEmpty())  // a read-only program folder could not be emptied
+      QFile::setPermissions(bin_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     appdir::setProgramPath(QString());
     qputenv("HOME", savedHome_);
     if (savedDataHome_.isNull()) qunsetenv("XDG_DATA_HOME");
@@ -114,7 +116,6 @@ class TestInstallLayout : public QObject {
     const QString expected = inUserData ? userData_ : bin_;
     QCOMPARE(appdir::dataPath(), expected);
     QCOMPARE(Access1::defaultDatabasePath(), expected + "/Viruvezadi.mdb");
-    QFile::setPermissions(bin_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 
   void userDataFollowsTheBaseDirectories_data() {
