@@ -53,7 +53,7 @@ QString sharedPath() {
 
 QString userDataPath() {
   QString base = qEnvironmentVariable("XDG_DATA_HOME");
-  // The base directory specification: a relative path is invalid and ignored.
+  // XDG base directories are absolute paths; a relative one is ignored, as desktops do.
   if (base.isEmpty() || QDir::isRelativePath(base))
     base = QDir(QDir::homePath()).filePath(QStringLiteral(".local/share"));
   return QDir::cleanPath(QDir(base).filePath(QStringLiteral("pelmora")));
