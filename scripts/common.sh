@@ -3,8 +3,11 @@
 
 PELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PELMORA_BUILD="$PELMORA_ROOT/build"
+# To build: the compiler, Qt, SQLite, libxlsxwriter, and rsvg-convert for the icon sizes.
+# At run time: the font the windows ask for. For the package test: dpkg-shlibdeps (dpkg-dev)
+# and the desktop's validators.
 PELMORA_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libxlsxwriter-dev
-                  zlib1g-dev fonts-liberation)
+                  zlib1g-dev librsvg2-bin fonts-liberation dpkg-dev desktop-file-utils appstream)
 
 install_missing_packages() {
   local missing=()
@@ -19,9 +22,32 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Configures the build directory once, then builds the targets given (everything when none).
 build_pelmora() {
-  if [ ! -f "$PELMORA_BUILD/CMakeCache.txt" ]; then
-    cmake -S "$PELMORA_ROOT" -B "$PELMORA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  { [ -f "$PELMORA_BUILD/CMakeCache.txt" ] ||
+      cmake -S "$PELMORA_ROOT" -B "$PELMORA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; } &&
+    cmake --build "$PELMORA_BUILD" -j"$(nproc)" "$@"
+}
+
+# The same, saying one line; the build's own output is shown only when it fails.
+build_pelmora_quietly() {
+  echo "Building Pelmora; the first build takes a few minutes"
+  local log
+  log=$(mktemp)
+  if ! build_pelmora "$@" >"$log" 2>&1; then
+    cat "$log"
+    rm -f "$log"
+    echo "The build failed; its output is above." >&2
+    return 1
   fi
-  cmake --build "$PELMORA_BUILD" -j"$(nproc)" "$@"
+  rm -f "$log"
+}
+
+# The user's data directory as the program finds it: $XDG_DATA_HOME when that is an absolute
+# path, otherwise ~/.local/share.
+user_data_home() {
+  case "${XDG_DATA_HOME:-}" in
+    /*) echo "$XDG_DATA_HOME" ;;
+    *) echo "$HOME/.local/share" ;;
+  esac
 }

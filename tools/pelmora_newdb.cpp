@@ -8,14 +8,33 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace {
+
+const char* const kUsage =
+    "usage: pelmora-newdb PATH [--sample]\n"
+    "Creates a new Pelmora database at PATH (refuses an existing file).\n"
+    "  --sample    add a few example fields and records\n"
+    "  -h, --help  show this help and end\n"
+    "  --version   show the version and end\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
-  const bool sample = args.removeAll(QStringLiteral("--sample")) > 0;
+  QTextStream out(stdout);
   QTextStream err(stderr);
+  if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    out << kUsage;
+    return 0;
+  }
+  if (args.contains(QStringLiteral("--version"))) {
+    out << "pelmora-newdb " << PELMORA_VERSION << "\n";
+    return 0;
+  }
+  const bool sample = args.removeAll(QStringLiteral("--sample")) > 0;
   if (args.size() != 1 || args.first().startsWith(u'-')) {
-    err << "usage: pelmora-newdb PATH [--sample]\n"
-           "Creates a new Pelmora database at PATH (refuses an existing file).\n";
+    err << kUsage;
     return 2;
   }
   try {
@@ -26,7 +45,6 @@ int main(int argc, char** argv) {
     err << "pelmora-newdb: " << e.Description() << "\n";
     return 1;
   }
-  QTextStream(stdout) << "created " << args.first() << (sample ? " with sample fields and records" : "")
-                      << "\n";
+  out << "created " << args.first() << (sample ? " with sample fields and records" : "") << "\n";
   return 0;
 }

@@ -1,14 +1,76 @@
 #include "editor/startup.h"
 
+#include "data/access1.h"
+#include "data/appdir.h"
+#include "data/schema.h"
 #include "editor/form1.h"
 #include "ui/look.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace Main {
 
+namespace {
+
+bool askToCreate(const QString& directory) {
+  const QMessageBox::StandardButton answer = QMessageBox::question(
+      nullptr, ui::applicationTitle(),
+      QStringLiteral("Pelmora keeps your records in a database in %1, and there is none there "
+                     "yet.\n\nCreate an empty database there now?")
+          .arg(directory),
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+  return answer == QMessageBox::Yes;
+}
+
+void tellEndingWithoutDatabase(const QString& directory) {
+  QMessageBox::information(
+      nullptr, ui::applicationTitle(),
+      QStringLiteral("Pelmora ends now: it needs a database to keep your records.\n\nStart "
+                     "Pelmora again and answer Yes to create an empty one in %1, or put your "
+                     "database file %2 there.")
+          .arg(directory, Access1::kDatabaseFileName));
+}
+
+void tellNotCreated(const QString& database, const QString& reason) {
+  QMessageBox::critical(nullptr, ui::applicationTitle(),
+                        QStringLiteral("Pelmora cannot create its database %1.\n\n%2")
+                            .arg(database, reason));
+}
+
+bool createEmptyDatabase(const QString& database) {
+  const QString directory = QFileInfo(database).absolutePath();
+  if (!QDir().mkpath(directory)) {
+    tellNotCreated(database, QStringLiteral("The folder %1 cannot be created.").arg(directory));
+    return false;
+  }
+  try {
+    schema::createDatabase(database).Close();
+    return true;
+  } catch (const adodb::Error& e) {
+    tellNotCreated(database, e.Description());
+    return false;
+  }
+}
+
+}  // namespace
+
+bool ensureDatabase() {
+  const QString database = Access1::defaultDatabasePath();
+  const QString directory = appdir::dataPath();
+  // Beside the program, ./run or the user made the database; a missing one is told on opening.
+  if (appdir::exists(database) || directory == appdir::path()) return true;
+  if (!askToCreate(directory)) {
+    tellEndingWithoutDatabase(directory);
+    return false;
+  }
+  return createEmptyDatabase(database);
+}
+
 int run() {
+  if (!ensureDatabase()) return 1;
   Form1 form;
   try {
     form.Form_Load();

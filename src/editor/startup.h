@@ -2,8 +2,14 @@
 
 namespace Main {
 
+// Makes sure there is a database to open. An installed program keeps its database in the
+// user's data directory; when none is there yet, the user is asked, and Yes creates it with the
+// two empty tables. False after No (told in a message) or when it cannot be created (named in a
+// message). A database that belongs beside the program is left to the record editor.
+bool ensureDatabase();
+
 // Loads the record editor and runs the application; returns the exit status. A database that
-// cannot be opened is named in a message box and ends the application with status 1.
+// cannot be opened, or that the user did not want created, ends the application with status 1.
 int run();
 
 }  // namespace Main

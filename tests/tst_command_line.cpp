@@ -1,0 +1,101 @@
+// The programs answer --help and --version without a display: they run here with no display
+// and no platform named.
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Outcome {
+  bool finished = false;
+  QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+  int exitCode = -1;
+  QString out, err;
+};
+
+Outcome runWithoutDisplay(const QString& program, const QStringList& arguments) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    environment.remove(QString::fromLatin1(name));
+  QTemporaryDir workingDirectory;  // whatever a crashing start leaves behind goes with it
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setWorkingDirectory(workingDirectory.path());
+  process.start(program, arguments);
+  Outcome outcome;
+  outcome.finished = process.waitForFinished(60000);
+  if (!outcome.finished) {
+    process.kill();
+    process.waitForFinished();
+  }
+  outcome.exitStatus = process.exitStatus();
+  outcome.exitCode = process.exitCode();
+  outcome.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+  outcome.err = QString::fromLocal8Bit(process.readAllStandardError());
+  return outcome;
+}
+
+}  // namespace
+
+class TestCommandLine : public QObject {
+  Q_OBJECT
+ private slots:
+  void answers_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");  // the start of standard output
+    QTest::addColumn<QString>("err");  // the start of standard error
+    const QString pelmora = PELMORA_PROGRAM, newdb = PELMORA_NEWDB;
+    const QString version = PELMORA_VERSION;
+    QTest::newRow("pelmora --version")
+        << pelmora << QStringList{"--version"} << 0 << "Pelmora " + version + "\n" << "";
+    QTest::newRow("pelmora --help") << pelmora << QStringList{"--help"} << 0
+                                    << "Usage: pelmora [--help] [--version]\n" << "";
+    QTest::newRow("pelmora -h") << pelmora << QStringList{"-h"} << 0 << "Usage: pelmora" << "";
+    QTest::newRow("pelmora-newdb --help")
+        << newdb << QStringList{"--help"} << 0 << "usage: pelmora-newdb PATH [--sample]\n" << "";
+    QTest::newRow("pelmora-newdb -h") << newdb << QStringList{"-h"} << 0 << "usage: pelmora-newdb"
+                                      << "";
+    QTest::newRow("pelmora-newdb --version")
+        << newdb << QStringList{"--version"} << 0 << "pelmora-newdb " + version + "\n" << "";
+    QTest::newRow("pelmora-newdb without a path")
+        << newdb << QStringList{} << 2 << "" << "usage: pelmora-newdb";
+    QTest::newRow("pelmora-newdb with an unknown option")
+        << newdb << QStringList{"--sampel", "x.mdb"} << 2 << "" << "usage: pelmora-newdb";
+  }
+  void answers() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const Outcome outcome = runWithoutDisplay(program, arguments);
+    QVERIFY2(outcome.finished, "the program did not end");
+    QCOMPARE(outcome.exitStatus, QProcess::NormalExit);
+    QVERIFY2(outcome.exitCode == exitCode, qPrintable(outcome.err));
+    // Each stream starts as expected, and one expected empty stays empty.
+    QVERIFY2(out.isEmpty() ? outcome.out.isEmpty() : outcome.out.startsWith(out),
+             qPrintable(outcome.out));
+    QVERIFY2(err.isEmpty() ? outcome.err.isEmpty() : outcome.err.startsWith(err),
+             qPrintable(outcome.err));
+  }
+
+  // The help says where the database is, so that a user can find it.
+  void helpNamesTheDatabase() {
+    const Outcome outcome = runWithoutDisplay(PELMORA_PROGRAM, {"--help"});
+    QVERIFY2(outcome.out.contains("Viruvezadi.mdb") && outcome.out.contains("~/.local/share/pelmora"),
+             qPrintable(outcome.out));
+  }
+
+  // Shows that the environment above really has no display: the windows cannot start in it.
+  void withoutAnswerTheWindowsNeedADisplay() {
+    const Outcome outcome = runWithoutDisplay(PELMORA_PROGRAM, {});
+    QVERIFY2(outcome.finished, "the program started its windows without a display");
+    QVERIFY(outcome.exitStatus != QProcess::NormalExit || outcome.exitCode != 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_command_line.moc"
