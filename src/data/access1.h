@@ -12,7 +12,7 @@ inline const QString kJetPrefix = QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4
 inline const QString kAcePrefix = QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=");
 inline const QString kSuffix = QStringLiteral(";Persist Security Info=False");
 
-// Viruvezadi.mdb in the application directory.
+// Viruvezadi.mdb in appdir::dataPath().
 QString defaultDatabasePath();
 
 // The connection string for a database path; empty means the default database. The provider

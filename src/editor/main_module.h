@@ -22,8 +22,8 @@ void centerForm(QWidget* form);
 // True when the path's date and time can be read (files and directories); never raises.
 bool fileExists(const QString& path);
 
-// The application directory's HAND-M.CUR becomes the window's picture when the file is there
-// and reads as a cursor; otherwise the window has none.
+// HAND-M.CUR (beside the program, or in share/pelmora when installed) becomes the window's
+// picture when the file is there and reads as a cursor; otherwise the window has none.
 void loadHandCursor(ui::WindowPointer* pointer);
 
 // One start in a hundred opens the home page in the desktop's browser: the draw is a number
