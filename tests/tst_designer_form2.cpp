@@ -594,6 +594,50 @@ class TestDesignerForm2 : public QObject {
     QCOMPARE(Globals::gFieldsChanged, Globals::vbFalse);
   }
 
+  // Enter is OK wherever the focus is, but on another button, which it presses instead.
+  void enterIsOk_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("caption box") << "Text1" << true;
+    QTest::newRow("type list") << "cboFieldType" << true;
+    QTest::newRow("size box") << "Text2" << true;
+    QTest::newRow("Cancel") << "Check3" << false;
+  }
+  void enterIsOk() {
+    QFETCH(QString, focus);
+    QFETCH(bool, added);
+    FieldListFixture app;
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      d->Text1->setText("Phone");
+      auto* target = d->findChild<QWidget*>(focus);
+      QVERIFY(target);
+      target->setFocus();
+      QTest::keyClick(target, Qt::Key_Return);
+      QVERIFY(!d->isVisible());
+    }));
+    QCOMPARE(columns(app), added ? QStringList({"ID", "Phone"}) : QStringList{"ID"});
+  }
+
+  // The field editor is a window of its own in the taskbar, and its input box shows its title.
+  void windowKindAndInputBoxWidth() {
+    FieldListFixture app;
+    Form6* list = app.open();
+    QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {
+      QCOMPARE(d->windowFlags() & Qt::WindowType_Mask, Qt::Window);
+      d->cboFieldType->setCurrentIndex(Form2::typeDropdown);
+      int width = 0, titleWidth = 0;
+      onNextModal([&](QWidget* w) {
+        width = w->width();
+        titleWidth = w->fontMetrics().horizontalAdvance(w->windowTitle());
+        w->close();
+      });
+      d->Check1->press();
+      QVERIFY(titleWidth > 0);
+      QVERIFY2(width >= titleWidth + 100, qPrintable(QStringLiteral("%1 for %2").arg(width).arg(titleWidth)));
+    }));
+  }
+
   void eachOpeningStartsAfresh() {
     FieldListFixture app;
     Form6* list = app.open();

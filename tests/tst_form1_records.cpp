@@ -461,16 +461,48 @@ class TestForm1Records : public QObject {
     adodb::Connection::setBusyTimeoutMs(2000);
   }
 
-  void closingWhileEditingDiscards() {
+  // Closing while editing asks first: Yes saves, No drops what was typed, Cancel keeps editing.
+  void closingWhileEditingAsks_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << "typed" << true;
+    QTest::newRow("No") << int(QMessageBox::No) << "Ann" << true;
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << "Ann" << false;
+  }
+  void closingWhileEditingAsks() {
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    QFETCH(bool, closed);
     AppFixture app;
     app.addFields({text("Name")});
     app.addRecords({{"Ann"}});
     Form1* f = app.openEditor();
     QVERIFY(f);
     press(f, Form1::cmdEditRecord);
-    f->Text1[0]->setText("unsaved");
+    f->Text1[0]->setText("typed");
+    auto question = answerNextMessageBox(QMessageBox::StandardButton(answer));
     f->close();
-    QCOMPARE(app.records().first()[1].toString(), QString("Ann"));
+    QVERIFY(question->seen);
+    QCOMPARE(question->text, QString("Save the record you are editing?"));
+    QCOMPARE(question->defaultButton, QMessageBox::Yes);
+    QCOMPARE(question->buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(app.records().first()[1].toString(), stored);
+    QCOMPARE(app.applicationEnds, closed ? 1 : 0);
+    QCOMPARE(f->isVisible(), !closed);
+    if (!closed) {
+      QCOMPARE(f->mEditMode, Globals::vbTrue);
+      QCOMPARE(f->Text1[0]->text(), QString("typed"));
+    }
+  }
+
+  void closingWhileBrowsingAsksNothing() {
+    AppFixture app;
+    app.addFields({text("Name")});
+    app.addRecords({{"Ann"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    f->close();
     QCOMPARE(app.applicationEnds, 1);
   }
 };

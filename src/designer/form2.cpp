@@ -14,6 +14,8 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLayout>
 
 namespace {
 
@@ -37,7 +39,8 @@ ui::ListCombo* makeList(QWidget* parent, const QString& name) {
 }  // namespace
 
 Form2::Form2(Form6* fieldList)
-    : QDialog(fieldList, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A window of its own, not a dialog type: it has its own place in the taskbar.
+    : QDialog(fieldList, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowCloseButtonHint),
       Label1(QStringLiteral("Label1"), this, makeLabel),
       fieldList_(fieldList) {
@@ -196,9 +199,51 @@ void Form2::setValueItems(const QStringList& items) {
 
 QString Form2::valuesString() const { return designer::joinValues(cboFieldValues); }
 
+namespace {
+// The input box lays itself out to its contents as it is shown, fixing its size to them; once
+// it is laid out, it is allowed to be wider.
+class MinimumWidthOnShow : public QObject {
+ public:
+  explicit MinimumWidthOnShow(int width) : width_(width) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* box = static_cast<QWidget*>(watched);
+    if (box->layout()) box->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    box->setMinimumWidth(width_);
+    box->resize(qMax(box->width(), width_), box->height());
+    return false;
+  }
+
+ private:
+  int width_;
+};
+}  // namespace
+
+// The input box for one more value, wide enough to show its whole title.
+QString Form2::askValue() {
+  const QString title = QStringLiteral("Input combobox default values");
+  QInputDialog box(this);
+  box.setWindowTitle(title);
+  box.setLabelText(QStringLiteral("Enter value: "));
+  MinimumWidthOnShow wide(QFontMetrics(box.font()).horizontalAdvance(title) + kTitleBarRoom);
+  box.installEventFilter(&wide);
+  return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+  // Enter is OK, wherever the focus is but on another button; Escape is Cancel (the dialog's own).
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    auto* button = qobject_cast<ui::PushCheck*>(focusWidget());
+    (button ? button : Check2)->press();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void Form2::Check1_Click() {
-  const QString answer = QInputDialog::getText(
-      this, QStringLiteral("Input combobox default values"), QStringLiteral("Enter value: "));
+  const QString answer = askValue();
   if (ui::Trim(answer).isEmpty()) return;
   const QString problem = sql::quotedTextProblem(QStringLiteral("A field value"), answer);
   if (!problem.isEmpty()) {

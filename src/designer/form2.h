@@ -25,6 +25,8 @@ class Form2 : public QDialog {
  public:
   // How many characters can be typed into the caption box.
   static constexpr int kCaptionMaxLength = 15;
+  // Room a title bar takes beside its title (icon, buttons, margins), in pixels.
+  static constexpr int kTitleBarRoom = 140;
   // The type list's entries, by index.
   enum FieldType { typeCheckbox = 0, typeDropdown = 1, typeTextfield = 2, typeMultiline = 3 };
 
@@ -77,6 +79,7 @@ class Form2 : public QDialog {
   void done(int result) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void buildLayout();
@@ -86,6 +89,7 @@ class Form2 : public QDialog {
   void enableValues(bool list, bool buttons);
   void cboFieldType_Click();
   void Check1_Click();
+  QString askValue();
   void Check2_Click();
   void Check4_Click();
 

@@ -11,6 +11,8 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QShortcut>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QTabBar>
@@ -32,6 +34,7 @@ QLineEdit* makeText1(QWidget* parent) {
   auto* t = new QLineEdit(parent);
   t->setMaxLength(INT_MAX);  // a stored text is never cut to fit the box
   ui::makeSystemWindowColour(t);
+  ui::makeLegibleWhenDisabled(t);
   return t;
 }
 
@@ -40,18 +43,21 @@ QPlainTextEdit* makeText2(QWidget* parent) {
   t->setTabChangesFocus(true);
   t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   ui::makeSystemWindowColour(t);
+  ui::makeLegibleWhenDisabled(t);
   return t;
 }
 
 ui::ValueCheckBox* makeCheck2(QWidget* parent) {
   auto* c = new ui::ValueCheckBox(parent);
   ui::makeWhite(c);
+  ui::makeLegibleWhenDisabled(c);
   return c;
 }
 
 ui::ListCombo* makeCombo1(QWidget* parent) {
   auto* c = new ui::ListCombo(parent);
   ui::makeSystemWindowColour(c);
+  ui::makeLegibleWhenDisabled(c);
   return c;
 }
 
@@ -76,6 +82,29 @@ Form1::Form1(QWidget* parent)
   pointer_ = new ui::WindowPointer(this);
   registerHover();
   buildLayout();
+  addShortcuts();
+}
+
+// Keys that act exactly as their buttons: only while the button can be pressed, by the same press.
+void Form1::addShortcuts() {
+  const std::pair<QKeySequence, int> keys[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_Home), cmdFirst},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageUp), cmdPrevious},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageDown), cmdNext},
+      {QKeySequence(Qt::CTRL | Qt::Key_End), cmdLast},
+      {QKeySequence(Qt::CTRL | Qt::Key_N), cmdCreateRecord},
+      {QKeySequence(Qt::CTRL | Qt::Key_E), cmdEditRecord},
+      {QKeySequence(Qt::CTRL | Qt::Key_S), cmdSaveRecord},
+      {QKeySequence(Qt::CTRL | Qt::Key_F), cmdSearch},
+      {QKeySequence(Qt::Key_F5), cmdRefreshFields},
+  };
+  for (const auto& [sequence, command] : keys) {
+    auto* shortcut = new QShortcut(sequence, this);
+    ui::PushCheck* button = Check1[command];
+    connect(shortcut, &QShortcut::activated, this, [button] {
+      if (button->isEnabled() && button->isVisible()) button->press();
+    });
+  }
 }
 
 Form1::~Form1() = default;
@@ -85,6 +114,7 @@ void Form1::addCommandButton(int index, const QString& caption, double left, dou
   ui::PushCheck* b = Check1.create(index);
   b->setIndex(index);
   b->setText(caption);
+  b->setAccessibleName(caption.trimmed());
   ui::place(b, left, top, width, kButtonHeight);
   connect(b, &ui::PushCheck::Click, this, [this, index] { Check1_Click(index); });
 }
@@ -101,7 +131,8 @@ void Form1::buildLayout() {
   addCommandButton(cmdNext, QStringLiteral("Next"), 7200, 120, 855);
   addCommandButton(cmdLast, QStringLiteral("Last"), 8160, 120, 855);
 
-  Label2 = new QLabel(QStringLiteral("Loading Fields..."), this);
+  // Sized to its caption, so its last dot shows whatever the font.
+  Label2 = new ui::AutoLabel(QStringLiteral("Loading Fields..."), Qt::AlignLeft, this);
   Label2->setObjectName(QStringLiteral("Label2"));
   pointer_->defaultOver(Label2);
   ui::place(Label2, 9345, 120, 1350, 225);
@@ -197,9 +228,13 @@ void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
+  // A record being edited is not thrown away unasked.
+  if (mEditMode && !keepEditsBeforeClosing()) {
+    event->ignore();
+    return;
+  }
   unloaded_ = true;
   ui::DoEvents(2);
-  // Unsaved edits are discarded without a prompt.
   try {
     if (mRSRecords.State() != adodb::adStateClosed) mRSRecords.Close();
   } catch (const adodb::Error&) {
@@ -210,6 +245,23 @@ void Form1::closeEvent(QCloseEvent* event) {
   mControls.clear();
   event->accept();
   Main::endApplication();
+}
+
+// Asks whether to save the record being edited: Yes saves it (and closing stops when the save
+// fails, so nothing typed is lost), No drops it, Cancel goes back to editing.
+bool Form1::keepEditsBeforeClosing() {
+  QMessageBox question(QMessageBox::Question, ui::applicationTitle(),
+                       QStringLiteral("Save the record you are editing?"),
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  question.setDefaultButton(QMessageBox::Yes);
+  switch (question.exec()) {
+    case QMessageBox::Yes:
+      return guarded([this] { saveRecord(); });
+    case QMessageBox::No:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void Form1::keyPressEvent(QKeyEvent* event) {

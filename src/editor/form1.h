@@ -73,7 +73,7 @@ class Form1 : public QWidget {
 
   // Fixed controls.
   ui::ControlArray<ui::PushCheck> Check1;
-  QLabel* Label2 = nullptr;  // "Loading Fields..."
+  ui::AutoLabel* Label2 = nullptr;  // "Loading Fields..."
   ui::TabStrip* SSTab1 = nullptr;
   ui::AutoLabel* lblRecord = nullptr;
   QFrame* Frame1 = nullptr;
@@ -120,6 +120,8 @@ class Form1 : public QWidget {
                         double width);
   void addTemplates();
   void registerHover();
+  void addShortcuts();
+  bool keepEditsBeforeClosing();
 
   // Generator.
   enum class BuildOutcome { Built, NothingChanged, Failed };

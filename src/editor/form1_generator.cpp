@@ -152,6 +152,10 @@ void Form1::layoutPage(const std::vector<schema::FieldDefinition>& fields, qint1
                                              controlTop, width)) {
       // The field's own place on the page says which column it is bound to.
       control->setProperty("pagePlace", k + 1);
+      // A screen reader names the control by its caption. A label with a buddy would read an
+      // ampersand as a mnemonic and hide it, so such a caption keeps its label unlinked.
+      caption->setBuddy(field.caption.contains(u'&') ? nullptr : control);
+      control->setAccessibleName(field.caption);
       mControls.append(control);
     }
     if (valueType(field.type) == MultilineText) {

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QDesktopServices>
 #include <QScreen>
 #include <QWidget>
@@ -43,9 +45,47 @@ std::function<void()>& ender() {
 
 }  // namespace
 
+namespace {
+
+// A window's frame is only known once the window manager has framed it, after the first show:
+// until then the outer size is the client size. This watches a window being shown and centres
+// it again, once, when its frame has arrived, so it ends centred on its outer frame.
+class FrameWatcher : public QObject {
+ public:
+  static constexpr const char* kName = "pelmoraFrameWatcher";
+  explicit FrameWatcher(QWidget* form) : QObject(form), form_(form) {
+    setObjectName(QLatin1String(kName));
+    form->installEventFilter(this);
+    giveUp_.start();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    const auto type = event->type();
+    if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show) return false;
+    if (giveUp_.elapsed() > 2000) {
+      deleteLater();
+    } else if (form_->isVisible() && form_->frameGeometry().size() != form_->size()) {
+      form_->removeEventFilter(this);
+      deleteLater();
+      centerForm(form_);
+    }
+    return false;
+  }
+
+ private:
+  QWidget* form_;
+  QElapsedTimer giveUp_;
+};
+
+}  // namespace
+
 void centerForm(QWidget* form) {
   const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
+  if (!form->isVisible() &&
+      !form->findChild<QObject*>(QLatin1String(FrameWatcher::kName), Qt::FindDirectChildrenOnly))
+    new FrameWatcher(form);
   const QRect outer = form->frameGeometry();
   const double screenWidth = ui::toTwips(screen->geometry().width());
   const double screenHeight = ui::toTwips(screen->geometry().height());

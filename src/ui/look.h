@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class QColor;
 class QWidget;
 
 namespace ui {
@@ -16,6 +17,12 @@ void applyLook(QWidget* window, double fontPointSize);
 void makeWhite(QWidget* w);
 // The colours of an ordinary text box: the system window colour behind the system text colour.
 void makeSystemWindowColour(QWidget* w);
+
+// A disabled control stays greyed but its text keeps at least 4.5:1 contrast with its
+// background, so that a read-only page can be read.
+void makeLegibleWhenDisabled(QWidget* w);
+// The contrast of two colours as readability guidelines measure it, from 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
 
 QString applicationTitle();
 

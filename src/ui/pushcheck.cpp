@@ -30,6 +30,7 @@ PushCheck* newCommandButton(QWidget* parent, const QString& name, const QString&
                             double left, double top, double width, double height) {
   auto* b = new PushCheck(caption, parent);
   b->setObjectName(name);
+  b->setAccessibleName(caption.trimmed());
   makeWhite(b);
   place(b, left, top, width, height);
   return b;
