@@ -90,6 +90,17 @@ struct BusyTimeout {
   int saved;
 };
 
+// Sets how often the progress function is called while it lives, and puts it back afterwards.
+struct ProgressInterval {
+  explicit ProgressInterval(int ms) : saved(adodb::Connection::progressIntervalMs()) {
+    adodb::Connection::setProgressIntervalMs(ms);
+  }
+  ~ProgressInterval() { adodb::Connection::setProgressIntervalMs(saved); }
+  ProgressInterval(const ProgressInterval&) = delete;
+  ProgressInterval& operator=(const ProgressInterval&) = delete;
+  int saved;
+};
+
 // Another program's write lock on the file (BEGIN EXCLUSIVE): nobody else reads or writes until
 // release(). Connections of the test should be opened with a short BusyTimeout.
 class WriteLock {
