@@ -662,8 +662,7 @@ class TestAdodbConnection : public QObject {
     QFETCH(QString, call);
     fixture::Database db;
     Connection connection = db.openWithTables();
-    connection.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                       "INSERT INTO CustomTable ([Name], [City]) SELECT 'n' || i, 'c' || i FROM n");
+    fixture::addNumberedPeople(connection, 20000);
     const fixture::ProgressInterval interval(0);  // whenever the engine looks
     int ticks = 0;
     connection.setProgress([&] {
@@ -707,8 +706,7 @@ class TestAdodbConnection : public QObject {
   void progressWatchesWithoutChanging() {
     fixture::Database db;
     Connection connection = db.openWithTables();
-    connection.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                       "INSERT INTO CustomTable ([Name], [City]) SELECT 'n' || i, 'c' || i FROM n");
+    fixture::addNumberedPeople(connection, 20000);
     const fixture::ProgressInterval interval(0);
     int ticks = 0;
     std::optional<Error> refused;

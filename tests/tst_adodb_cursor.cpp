@@ -374,8 +374,7 @@ class TestAdodbCursor : public QObject {
   void aColumnAskedForLateIsReadForTheBlock() {
     fixture::Database db;
     Connection connection = db.openWithTables();
-    connection.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
-                       "INSERT INTO CustomTable ([Name], [City]) SELECT 'n' || i, 'c' || i FROM n");
+    fixture::addNumberedPeople(connection, 600);
     Recordset rs;
     rs.Open("select * from CustomTable", connection, adOpenStatic, adLockReadOnly);
     QCOMPARE(rs.Fields("Name").Value(), QVariant("n1"));
