@@ -395,6 +395,25 @@ class TestAdodbCursor : public QObject {
     QCOMPARE(errorNumber([&] { rs.Fields("City").Value(); }), errors::DeletedRow);
   }
 
+  // A block read that fails halfway (a damaged page) leaves nothing behind for the next one.
+  void aFailedBlockReadLeavesNoValuesBehind() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    connection.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                       "INSERT INTO CustomTable ([Name]) SELECT printf('record-%03d-', i) || "
+                       "substr(hex(zeroblob(150)), 1, 300) FROM n");
+    Recordset rs;
+    rs.Open("select * from CustomTable", connection, adOpenStatic, adLockReadOnly);
+    QVERIFY(rs.Fields("Name").Value().toString().startsWith("record-001-"));
+    fixture::damagePage(db.path(), "record-390-", true);
+    QCOMPARE(errorNumber([&] { rs.setAbsolutePosition(300); }), errors::Unspecified);
+    rs.setAbsolutePosition(200);
+    QVERIFY2(rs.Fields("Name").Value().toString().startsWith("record-200-"),
+             qPrintable(rs.Fields("Name").Value().toString().left(12)));
+    rs.MoveNext();
+    QVERIFY(rs.Fields("Name").Value().toString().startsWith("record-201-"));
+  }
+
   // Utf8() hands out the stored bytes as they are; a number and an unwritten value as the text
   // Value() gives.
   void utf8_data() {

@@ -167,12 +167,13 @@ class Connection {
 
   // Watches long statements: while a statement of this connection runs, tick is called about
   // every progressIntervalMs() (never for a statement done sooner). Returning false cancels the
-  // statement: it raises OperationCancelled ("The operation was cancelled.") and, like any
-  // failure, changes nothing; a transaction it ran in is rolled back by the engine (BeginTrans
-  // has to be called again; CommitTrans and RollbackTrans then raise). A tick that throws
-  // cancels as false does (what it threw is not passed on). While tick runs, every call that
-  // would run a statement on this connection (or close it) raises StillExecuting: tick may let
-  // the window paint, but must not reach this connection. An empty function stops watching. Kept across Close and Open.
+  // statement: it raises OperationCancelled ("The operation was cancelled.") and changes nothing.
+  // Inside a transaction the engine may roll the whole transaction back with it, so a caller
+  // rolls back as after any failure (a Transaction guard does; RollbackTrans raises when the
+  // engine has done it already). A tick that throws cancels as false does (what it threw is not
+  // passed on). While tick runs, every call that would run a statement on this connection (or
+  // close it) raises StillExecuting: tick may let the window paint, but must not reach this
+  // connection. An empty function stops watching. The function is kept across Close and Open.
   void setProgress(std::function<bool()> tick);
   // How often the progress function is called while a statement runs (tests shorten it).
   static void setProgressIntervalMs(int ms);

@@ -167,6 +167,7 @@ class TableCursor final : public RowSource, public ConnectionUser {
  private:
   sqlite3* db() const;
   Selection select(std::vector<int> columns) const;
+  QString rangeQuery(const Selection& selection) const;
   // The columns a move reads: every one until a value was asked for, then those asked for.
   const std::vector<int>& moveColumns() const { return learning_ ? all_ : learned_; }
   Statement& fetchStatement();
@@ -237,14 +238,18 @@ Selection TableCursor::select(std::vector<int> columns) const {
   return selection;
 }
 
+// The records with keys from ?1 to ?2, in key order.
+QString TableCursor::rangeQuery(const Selection& selection) const {
+  return QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
+      .arg(selection.list, quoteIdentifier(table_.name), keyExpression(table_));
+}
+
 // Prepared again when the columns a move reads have changed since.
 Statement& TableCursor::fetchStatement() {
   sqlite3* handle = db();
   if (!fetch_.isNull() && fetchSelection_.columns == moveColumns()) return fetch_;
   Selection selection = select(moveColumns());
-  fetch_ = Statement(handle, QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
-                                 .arg(selection.list, quoteIdentifier(table_.name),
-                                      keyExpression(table_)));
+  fetch_ = Statement(handle, rangeQuery(selection));
   fetchSelection_ = std::move(selection);
   return fetch_;
 }
@@ -270,7 +275,7 @@ Cell TableCursor::cell(long index, int column) {
 }
 
 void TableCursor::learn(int column) {
-  if (learning_) learning_ = false;  // the first value asked for: from now on moves read these
+  learning_ = false;  // a value was asked for: from now on moves read the columns asked for
   isLearned_[size_t(column)] = 1;
   learned_.insert(std::upper_bound(learned_.begin(), learned_.end(), column), column);
 }
@@ -293,6 +298,7 @@ void TableCursor::read(long index, int direction) {
   fetch.bindInt64(1, keys_[size_t(first)]);
   fetch.bindInt64(2, keys_[size_t(last)]);
   spare_.reset(size_t(table_.columns.size()), first, last - first + 1);
+  spare_.hold(selection.columns);  // before any value, so that a failed read is cleared next time
   long rows = 0;
   long i = first;
   while (fetch.step()) {
@@ -305,7 +311,6 @@ void TableCursor::read(long index, int direction) {
       spare_.values[size_t(selection.columns[k])].append(fetch, selection.firstColumn + int(k));
     ++i;
   }
-  spare_.hold(selection.columns);
   std::swap(block_, spare_);
 }
 
@@ -313,9 +318,7 @@ void TableCursor::read(long index, int direction) {
 // read is Gone there. Taken into the block only once read whole.
 void TableCursor::readColumn(int column) {
   const Selection selection = select({column});
-  Statement statement(db(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
-                                .arg(selection.list, quoteIdentifier(table_.name),
-                                     keyExpression(table_)));
+  Statement statement(db(), rangeQuery(selection));
   const long last = block_.first + block_.count - 1;
   statement.bindInt64(1, keys_[size_t(block_.first)]);
   statement.bindInt64(2, keys_[size_t(last)]);
@@ -351,9 +354,9 @@ Selection TableCursor::writeSelection(const std::map<int, QVariant>& written) co
 void TableCursor::readWritten(Statement& statement, const Selection& selection, long index) {
   spare_.reset(size_t(table_.columns.size()), index, 1);
   spare_.rowOf[0] = 0;
+  spare_.hold(selection.columns);
   for (size_t k = 0; k < selection.columns.size(); ++k)
     spare_.values[size_t(selection.columns[k])].append(statement, selection.firstColumn + int(k));
-  spare_.hold(selection.columns);
   while (statement.step()) {
   }
 }
