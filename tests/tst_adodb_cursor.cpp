@@ -354,19 +354,23 @@ class TestAdodbCursor : public QObject {
     QCOMPARE(rs.Fields(0).Value(), QVariant(5LL));
   }
 
-  // A column dropped by another program meanwhile: moves go on over the columns asked for, and
-  // the dropped one fails when it is asked for, leaving the record where it was.
+  // A column dropped by another program meanwhile: moves go on over the columns asked for, the
+  // columns still there are read when asked for, and the dropped one fails then, leaving the
+  // record where it was.
   void aColumnNotAskedForMayGoMeanwhile() {
     People people;
+    people.connection.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
     Recordset rs = people.open();
     QCOMPARE(name(rs), QString("Smith"));
-    people.db.open().Execute("ALTER TABLE `CustomTable` DROP COLUMN [City]");
+    people.db.open().Execute("ALTER TABLE `CustomTable` DROP COLUMN [Phone]");
     rs.MoveNext();
     QCOMPARE(name(rs), QString("Jones"));
-    QCOMPARE(errorNumber([&] { rs.Fields("City").Value(); }), errors::CommandError);
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Smyrna"));
+    QCOMPARE(errorNumber([&] { rs.Fields("Phone").Value(); }), errors::CommandError);
     QCOMPARE(rs.AbsolutePosition(), 2L);
     rs.MoveNext();
     QCOMPARE(name(rs), QString("Brown"));
+    QVERIFY(rs.Fields("City").Value().isNull());
   }
 
   // A static cursor reads a column asked for late for its whole block, matched by key: a record

@@ -15,6 +15,8 @@ namespace {
 
 // How many records a static cursor reads ahead of (or behind) the one asked for.
 constexpr long kBlockRows = 128;
+// How many columns the block does not hold are read at once when one of them is asked for.
+constexpr int kColumnsAtOnce = 32;
 
 QString unquoteName(const QString& name) {
   const QChar first = name.front();
@@ -173,6 +175,7 @@ class TableCursor final : public RowSource, public ConnectionUser {
   Statement& fetchStatement();
   void read(long index, int direction);
   void readColumn(int column);
+  void readColumns(const std::vector<int>& columns);
   void learn(int column);
   // A write's statement, which returns the key and the columns a move reads plus `written`.
   Selection writeSelection(const std::map<int, QVariant>& written) const;
@@ -314,15 +317,33 @@ void TableCursor::read(long index, int direction) {
   std::swap(block_, spare_);
 }
 
-// One column for the records of the block, matched by key; a record gone since the block was
-// read is Gone there. Taken into the block only once read whole.
+// A column asked for the first time is read with the few after it that the block does not hold
+// either (a window's next page asks for them next): one statement instead of one each. Should
+// one of those have gone from the table meanwhile, the column is read alone.
 void TableCursor::readColumn(int column) {
-  const Selection selection = select({column});
+  std::vector<int> columns{column};
+  for (int next = column + 1; next < int(all_.size()) && int(columns.size()) < kColumnsAtOnce; ++next)
+    if (!block_.held[size_t(next)]) columns.push_back(next);
+  try {
+    readColumns(columns);
+  } catch (const Error& error) {
+    if (columns.size() == 1 || error.Number() != errors::CommandError) throw;
+    readColumns({column});
+  }
+}
+
+// Columns for the records of the block, matched by key; a record gone since the block was read
+// is Gone there. Taken into the block only once read whole.
+void TableCursor::readColumns(const std::vector<int>& columns) {
+  const Selection selection = select(columns);
   Statement statement(db(), rangeQuery(selection));
   const long last = block_.first + block_.count - 1;
   statement.bindInt64(1, keys_[size_t(block_.first)]);
   statement.bindInt64(2, keys_[size_t(last)]);
-  Cells cells;
+  std::vector<Cells> cells(columns.size());
+  auto gone = [&] {
+    for (Cells& column : cells) column.appendGone();
+  };
   long i = block_.first;
   auto nextRecord = [&] {  // the next index whose record the block holds, or last + 1
     while (i <= last && block_.rowOf[size_t(i - block_.first)] < 0) ++i;
@@ -330,14 +351,14 @@ void TableCursor::readColumn(int column) {
   nextRecord();
   while (statement.step() && i <= last) {
     const qint64 key = statement.int64(selection.keyResult);
-    for (; i <= last && keys_[size_t(i)] < key; ++i, nextRecord()) cells.appendGone();
+    for (; i <= last && keys_[size_t(i)] < key; ++i, nextRecord()) gone();
     if (i > last || keys_[size_t(i)] != key) continue;
-    cells.append(statement, selection.firstColumn);
+    for (size_t k = 0; k < cells.size(); ++k) cells[k].append(statement, selection.firstColumn + int(k));
     ++i;
     nextRecord();
   }
-  for (; i <= last; ++i, nextRecord()) cells.appendGone();
-  block_.hold(column, std::move(cells));
+  for (; i <= last; ++i, nextRecord()) gone();
+  for (size_t k = 0; k < cells.size(); ++k) block_.hold(columns[k], std::move(cells[k]));
 }
 
 // The written record comes back from the same statement, so it is current without another read
