@@ -202,19 +202,22 @@ inline QList<QStringList> storedBytes(const AppFixture& app) {
   return out;
 }
 
-// Runs `during` (presses, waits) and answers every message box shown meanwhile with OK; tells what
-// the last one said. The watching ends with `during`, so it cannot catch a box shown later.
-inline std::shared_ptr<MessageBoxSeen> answeringBoxes(const std::function<void()>& during) {
+// Runs `during` (presses, waits) and answers every message box shown meanwhile with OK (a question
+// with `answer` when it offers that button); tells what the last one said. The watching ends with
+// `during`, so it cannot catch a box shown later.
+inline std::shared_ptr<MessageBoxSeen> answeringBoxes(
+    const std::function<void()>& during, QMessageBox::StandardButton answer = QMessageBox::Ok) {
   auto seen = std::make_shared<MessageBoxSeen>();
   QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [seen] {
+  QObject::connect(&watcher, &QTimer::timeout, [seen, answer] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     seen->seen = true;
     seen->title = box->windowTitle();
     seen->text = box->text();
     seen->icon = box->icon();
-    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+    if (QAbstractButton* chosen = box->button(answer)) chosen->click();
+    else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
     else box->close();
   });
   watcher.start(10);
@@ -223,6 +226,7 @@ inline std::shared_ptr<MessageBoxSeen> answeringBoxes(const std::function<void()
 }
 
 // Presses a button whose handler may show a message box; see answeringBoxes.
-inline std::shared_ptr<MessageBoxSeen> pressAndAnswer(ui::PushCheck* button) {
-  return answeringBoxes([button] { button->press(); });
+inline std::shared_ptr<MessageBoxSeen> pressAndAnswer(
+    ui::PushCheck* button, QMessageBox::StandardButton answer = QMessageBox::Ok) {
+  return answeringBoxes([button] { button->press(); }, answer);
 }

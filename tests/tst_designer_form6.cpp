@@ -27,10 +27,36 @@ QStringList row(const Field& f) { return {f.caption, f.type, f.size, f.values}; 
 // A caption as a received file may hold it: in brackets it would end the name and go on as SQL.
 const QString kStatementCaption = "x]; DELETE FROM CustomTable; --";
 
-// Selects the row and presses "Delete Selected Field"; returns the message box it showed, if any.
+// Presses "Delete Selected Field" and answers its question Yes; returns the last message box
+// shown after the question (an error, a word on an odd definition), if any.
+std::shared_ptr<MessageBoxSeen> pressDelete(Form6* list) {
+  auto seen = std::make_shared<MessageBoxSeen>();
+  bool asked = false;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (!asked && box->windowTitle() == "Question") {
+      asked = true;
+      box->button(QMessageBox::Yes)->click();
+      return;
+    }
+    seen->seen = true;
+    seen->title = box->windowTitle();
+    seen->text = box->text();
+    seen->icon = box->icon();
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+    else box->close();
+  });
+  watcher.start(10);
+  list->Check3->press();
+  return seen;
+}
+
+// Selects the row and deletes its field; see pressDelete.
 std::shared_ptr<MessageBoxSeen> deleteRow(Form6* list, int row) {
   list->ListView1->selectRow(row);
-  return pressAndAnswer(list->Check3);
+  return pressDelete(list);
 }
 
 // A catalogue that allows a Null caption, as a file made by other means may have one.
@@ -154,11 +180,74 @@ class TestDesignerForm6 : public QObject {
     QCOMPARE(Globals::gFieldsChanged, Globals::vbFalse);
   }
 
+  // Deleting a field asks first, naming it and how many records hold a value in it.
+  void deleteAsksFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("No") << int(QMessageBox::No) << false;
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << false;
+    QTest::newRow("Delete key, Yes") << int(QMessageBox::Yes) << true;
+  }
+  void deleteAsksFirst() {
+    QFETCH(int, answer);
+    QFETCH(bool, byKey);
+    FieldListFixture app;
+    app.addFields({text("Name"), text("Notes")});
+    app.addRecords({{"a", "x"}, {"b", QString()}, {"c", ""}, {"d", "y"}});
+    Form6* list = app.open();
+    list->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(list));
+    list->ListView1->selectRow(1);
+    auto seen = answeringBoxes(
+        [&] {
+          if (byKey) QTest::keyClick(list->ListView1, Qt::Key_Delete);
+          else list->Check3->press();
+        },
+        QMessageBox::StandardButton(answer));
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text, QString("Delete the field \"Notes\" and its values in 2 records?"));
+    QCOMPARE(seen->title, QString("Question"));
+    const bool deleted = answer == QMessageBox::Yes;
+    QCOMPARE(columns(app), deleted ? QStringList({"ID", "Name"}) : QStringList({"ID", "Name", "Notes"}));
+    QCOMPARE(listRows(list).size(), deleted ? 1 : 2);
+    QCOMPARE(Globals::gFieldsChanged, deleted ? Globals::vbTrue : Globals::vbFalse);
+  }
+
+  void questionDefaultsToNo() {
+    FieldListFixture app;
+    app.addFields({text("Name")});
+    Form6* list = app.open();
+    auto seen = answerNextMessageBox(QMessageBox::No);
+    list->Check3->press();
+    QCOMPARE(seen->defaultButton, QMessageBox::No);
+    QCOMPARE(seen->buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(seen->text, QString("Delete the field \"Name\" and its values in 0 records?"));
+  }
+
+  // After a delete the row that took its place is selected, or the new last row.
+  void selectionAfterDelete_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("first") << 0 << 0;
+    QTest::newRow("middle") << 1 << 1;
+    QTest::newRow("last") << 2 << 1;
+  }
+  void selectionAfterDelete() {
+    QFETCH(int, row);
+    QFETCH(int, selected);
+    FieldListFixture app;
+    app.addFields({text("A"), text("B"), text("C")});
+    Form6* list = app.open();
+    deleteRow(list, row);
+    QCOMPARE(list->ListView1->rowCount(), 2);
+    QCOMPARE(list->ListView1->selectedRow(), selected);
+  }
+
   void deleteRightAfterOpeningTakesTheFirstField() {
     FieldListFixture app;
     app.addFields(kThreeFields);
     Form6* list = app.open();
-    list->Check3->press();  // no question asked
+    pressDelete(list);
     QCOMPARE(listRows(list), (QList<QStringList>{row(kThreeFields[1]), row(kThreeFields[2])}));
     QCOMPARE(catalogue(app), listRows(list));
     QCOMPARE(columns(app), (QStringList{"ID", "Colour", "Ok"}));
@@ -171,7 +260,7 @@ class TestDesignerForm6 : public QObject {
     app.addRecords({{"a1", "b1", "c1"}, {"a2", "b2", "c2"}});
     Form6* list = app.open();
     list->ListView1->selectRow(1);
-    list->Check3->press();
+    pressDelete(list);
     QCOMPARE(listRows(list), (QList<QStringList>{row(text("A")), row(text("C"))}));
     QCOMPARE(columns(app), (QStringList{"ID", "A", "C"}));
     const auto records = app.records();
@@ -188,8 +277,7 @@ class TestDesignerForm6 : public QObject {
         "CREATE TRIGGER keep BEFORE DELETE ON FieldControl BEGIN SELECT RAISE(ABORT,'no'); END"));
     Form6* list = app.open();
     list->ListView1->selectRow(1);
-    auto seen = answerNextMessageBox(QMessageBox::Ok);
-    list->Check3->press();
+    auto seen = pressDelete(list);
     QVERIFY(seen->seen);
     QCOMPARE(seen->title, QString("Pelmora"));
     QVERIFY2(seen->text.contains("no"), qPrintable(seen->text));
@@ -351,7 +439,8 @@ class TestDesignerForm6 : public QObject {
     QTimer presser;  // presses as soon as the dialog is on show, while the delete runs
     connect(&presser, &QTimer::timeout, [&] {
       auto* dialog = list->findChild<QProgressDialog*>();
-      if (!dialog || !dialog->isVisible()) return;
+      // The delete's own dialog, not the one of the count before the question.
+      if (!dialog || !dialog->isVisible() || !dialog->labelText().startsWith("Deleting")) return;
       presser.stop();
       label = dialog->labelText();
       if (press == "cancel") {
@@ -362,7 +451,7 @@ class TestDesignerForm6 : public QObject {
       }
     });
     presser.start(0);
-    auto seen = pressAndAnswer(list->Check3);
+    auto seen = pressDelete(list);
     QVERIFY2(!presser.isActive(), "the dialog never showed");
     QCOMPARE(label, QString("Deleting the field \"B\"..."));
     QVERIFY(list->findChildren<QProgressDialog*>().isEmpty());
@@ -634,7 +723,7 @@ class TestDesignerForm6 : public QObject {
     Form6* list = app.open();
     Form1* editor = app.plainEditor();
     editor->Text1[0]->setText("typed");
-    if (changed) list->Check3->press();
+    if (changed) pressDelete(list);
     if (how == "button") list->Check1->press();
     else if (how == "close box") list->close();
     else QTest::keyClick(list, Qt::Key_Escape);

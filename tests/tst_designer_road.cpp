@@ -61,7 +61,7 @@ class TestDesignerRoad : public QObject {
     QVERIFY(f);
     QVERIFY(withFieldList(f, [&](Form6* list) {
       list->ListView1->selectRow(1);
-      list->Check3->press();
+      pressAndAnswer(list->Check3, QMessageBox::Yes);
     }));
     QCOMPARE(f->mControls.size(), 2);
     QCOMPARE(f->Label1[1]->text(), QString("C"));

@@ -101,6 +101,14 @@ adodb::Connection createDatabase(const QString& path) {
   return connection;
 }
 
+long filledRecords(adodb::Connection& connection, const QString& caption) {
+  if (caption.isEmpty() || !recordColumns(connection).contains(caption, Qt::CaseInsensitive))
+    return -1;
+  adodb::Recordset count;
+  count.Open(sql::filledCount(caption), connection, adodb::adOpenStatic, adodb::adLockReadOnly);
+  return long(count.Fields(0).Value().toLongLong());
+}
+
 QStringList recordColumns(adodb::Connection& connection) {
   adodb::Recordset rs =
       connection.OpenSchema(adodb::adSchemaColumns, {QVariant(), QVariant(), kRecordTable});

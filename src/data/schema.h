@@ -56,6 +56,10 @@ enum class Deleted {
 // which the connection's progress function can watch and cancel (OperationCancelled).
 Deleted deleteField(adodb::Connection& connection, int row, const QString& caption);
 
+// How many records hold a value (neither Null nor the empty text) in the field's column; -1 when
+// the records have no column of that name. Raises adodb::Error.
+long filledRecords(adodb::Connection& connection, const QString& caption);
+
 // The record table's column names in "select *" order, ID first, as the file holds them now.
 QStringList recordColumns(adodb::Connection& connection);
 

@@ -53,6 +53,11 @@ QString columnDrop(const QString& name) {
   return QStringLiteral("ALTER TABLE `CustomTable` DROP COLUMN ") + bracketed(name);
 }
 
+QString filledCount(const QString& name) {
+  return QStringLiteral("select count(*) from CustomTable where ") + bracketed(name) +
+         QStringLiteral(" <> ''");
+}
+
 QString definitionDelete(const QString& name) {
   return QStringLiteral("delete from FieldControl where fieldname=") + quoteText(name);
 }

@@ -34,6 +34,8 @@ QString definitionInsert(const QString& caption, const QString& type, const QStr
 QString definitionUpdate(const QString& type, const QString& size, const QString& values,
                          const QString& caption);
 QString columnDrop(const QString& name);
+// How many records hold something (neither Null nor the empty text) in the column.
+QString filledCount(const QString& name);
 QString definitionDelete(const QString& name);
 // The criterion that finds a record by its number.
 QString recordLocate(const QString& id);

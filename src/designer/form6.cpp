@@ -14,7 +14,9 @@
 #include "ui/progress.h"
 #include "ui/twips.h"
 
+#include <QLocale>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QScopeGuard>
 
 #include <vector>
@@ -81,6 +83,11 @@ void Form6::buildLayout() {
 
   connect(Check2, &ui::PushCheck::Click, this, [this] { Check2_Click(); });
   connect(Check3, &ui::PushCheck::Click, this, [this] { Check3_Click(); });
+  // The Delete key is "Delete Selected Field", question included.
+  auto* deleteKey = new QShortcut(QKeySequence::Delete, this);
+  connect(deleteKey, &QShortcut::activated, this, [this] {
+    if (Check3->isEnabled()) Check3->press();
+  });
   connect(Check5, &ui::PushCheck::Click, this, [this] { Check5_Click(); });
   connect(ListView1, &ui::ListView::DblClick, this, [this] { ListView1_DblClick(); });
   connect(Check1, &ui::PushCheck::Click, this, [this] { close(); });
@@ -156,13 +163,30 @@ void Form6::Check5_Click() {
 
 void Form6::ListView1_DblClick() { Check5_Click(); }
 
+// Work on the database that may take seconds on a large table (the engine rewrites the whole
+// record table to drop a column; counting reads it): a progress dialog with Cancel after half
+// a second, the window painting meanwhile. Cancel raises OperationCancelled.
+template <typename Work>
+auto Form6::watched(const QString& what, Work work) {
+  ui::Progress progress(this, what);
+  deleting_ = true;
+  mConnection.setProgress([&progress] { return progress.step(); });
+  const auto stopWatching = qScopeGuard([this] {
+    mConnection.setProgress({});
+    deleting_ = false;
+  });
+  return work();
+}
+
 void Form6::Check3_Click() {
   const int row = fieldRow();
   if (row < 0) return;
   const QString caption = ListView1->text(row);
+  if (!confirmDelete(row, caption)) return;
   schema::Deleted deleted;
   try {
-    deleted = deleteWithProgress(row, caption);
+    deleted = watched(deletingWhat(caption, row),
+                      [&] { return schema::deleteField(mConnection, row, caption); });
   } catch (const adodb::Error& e) {
     if (e.Number() == adodb::errors::OperationCancelled)
       QMessageBox::information(this, ui::applicationTitle(), deleteCancelled(caption, row));
@@ -171,24 +195,40 @@ void Form6::Check3_Click() {
     return;
   }
   listFields();
+  // The row that took the deleted one's place, or the new last row.
+  ListView1->selectRow(qMin(row, ListView1->rowCount() - 1));
   Globals::gFieldsChanged = Globals::vbTrue;
   if (deleted == schema::Deleted::DefinitionOnly)
     QMessageBox::information(this, ui::applicationTitle(), columnWasGone(caption, row));
 }
 
-// The engine rewrites the whole record table to drop a column: seconds on a large table.
-schema::Deleted Form6::deleteWithProgress(int row, const QString& caption) {
-  const QString what = caption.isEmpty()
-                           ? QStringLiteral("Deleting the field in row %1...").arg(row + 1)
+QString Form6::deletingWhat(const QString& caption, int row) {
+  return caption.isEmpty() ? QStringLiteral("Deleting the field in row %1...").arg(row + 1)
                            : QStringLiteral("Deleting the field \"%1\"...").arg(caption);
-  ui::Progress progress(this, what);
-  deleting_ = true;
-  mConnection.setProgress([&progress] { return progress.step(); });
-  const auto stopWatching = qScopeGuard([this] {
-    mConnection.setProgress({});
-    deleting_ = false;
-  });
-  return schema::deleteField(mConnection, row, caption);
+}
+
+// Deleting a field drops its values in every record: asked first, No being the default.
+bool Form6::confirmDelete(int row, const QString& caption) {
+  long filled = -1;
+  try {
+    filled = watched(QStringLiteral("Counting the records that hold the field..."),
+                     [&] { return schema::filledRecords(mConnection, caption); });
+  } catch (const adodb::Error& e) {
+    if (e.Number() == adodb::errors::OperationCancelled) return false;
+    // The question is asked all the same, without the count; the delete then says what it meets.
+  }
+  const QString field = caption.isEmpty() ? QStringLiteral("the field in row %1").arg(row + 1)
+                                          : QStringLiteral("the field \"%1\"").arg(caption);
+  const QString text =
+      filled < 0 ? QStringLiteral("Delete %1?").arg(field)
+                 : QStringLiteral("Delete %1 and its values in %2 %3?")
+                       .arg(field, QLocale().toString(qlonglong(filled)),
+                            filled == 1 ? QStringLiteral("record") : QStringLiteral("records"));
+  QMessageBox question(QMessageBox::Question, QStringLiteral("Question"),
+                       text.left(1).toUpper() + text.mid(1), QMessageBox::Yes | QMessageBox::No,
+                       this);
+  question.setDefaultButton(QMessageBox::No);
+  return question.exec() == QMessageBox::Yes;
 }
 
 QString Form6::deleteCancelled(const QString& caption, int row) {

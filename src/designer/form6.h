@@ -66,7 +66,10 @@ class Form6 : public QDialog {
   int fieldRow();
   // Deletes the field under a progress dialog whose Cancel stops the engine's work; a cancelled
   // delete raises OperationCancelled, having changed nothing.
-  schema::Deleted deleteWithProgress(int row, const QString& caption);
+  static QString deletingWhat(const QString& caption, int row);
+  template <typename Work>
+  auto watched(const QString& what, Work work);
+  bool confirmDelete(int row, const QString& caption);
   // What the user is told when a deleted definition had no column to drop.
   static QString columnWasGone(const QString& caption, int row);
   static QString deleteCancelled(const QString& caption, int row);
