@@ -99,6 +99,7 @@ void Form4::search() {
   }
   // Only a search that ran replaces the list, so a failed one leaves the earlier results whole.
   stopSearch();
+  untoldFailure_.clear();  // it was about the rows this search replaces
   ++searches_;
   Shown before;
   before.fields = fields_;
@@ -145,6 +146,11 @@ void Form4::readMore() {
     editor_->guarded([&] { std::rethrow_exception(failure); });
     return;
   }
+  // A Cancel pressed while this step ran counts, also when the step was the last.
+  if (progress_->cancelled()) {
+    cancelSearch();
+    return;
+  }
   results_->append(keys);
   if (run_->finished()) {
     finishSearch();
@@ -181,6 +187,7 @@ void Form4::finishSearch() {
 void Form4::cancelSearch() {
   Shown before = std::move(before_);
   stopSearch();
+  untoldFailure_.clear();  // it was about the rows that go now
   statement_ = before.statement;
   showColumns(before.fields);
   results_->swapRows(std::move(before.rows));
