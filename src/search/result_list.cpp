@@ -58,22 +58,27 @@ const QStringList& ResultList::rowTexts(int row) const {
   static const QStringList kNone;
   const int index = row / kBlockRows;
   const size_t offset = size_t(row % kBlockRows);
-  // A block read while its rows were still being listed is read again for the rows added since.
-  auto at = std::find_if(blocks_.begin(), blocks_.end(), [&](const Block& b) {
-    return b.index == index && (b.failed || offset < b.texts.size());
-  });
-  Block& block = at != blocks_.end() ? *at : readBlock(index);
+  auto at = std::find_if(blocks_.begin(), blocks_.end(),
+                         [index](const Block& b) { return b.index == index; });
+  if (at == blocks_.end()) {
+    // Into the block used longest ago.
+    at = std::min_element(blocks_.begin(), blocks_.end(),
+                          [](const Block& a, const Block& b) { return a.used < b.used; });
+    readBlock(*at, index);
+  } else if (!at->failed && offset >= at->texts.size()) {
+    // Read while its rows were still being listed: again, for the rows listed since.
+    readBlock(*at, index);
+  }
+  Block& block = *at;
   block.used = ++uses_;
   return offset < block.texts.size() ? block.texts[offset] : kNone;
 }
 
-// Reads into the block used longest ago. A failed read leaves the block's rows empty, so the
-// painting that asked for them does not ask the file again and again.
-ResultList::Block& ResultList::readBlock(int index) const {
-  Block& block = *std::min_element(blocks_.begin(), blocks_.end(),
-                                   [](const Block& a, const Block& b) { return a.used < b.used; });
+// A failed read leaves the block's rows empty, so the painting that asked for them does not ask
+// the file again and again.
+void ResultList::readBlock(Block& block, int index) const {
   block = Block{index, 0, false, {}};
-  if (!rows_.reader) return block;
+  if (!rows_.reader) return;
   const size_t first = size_t(index) * kBlockRows;
   const size_t count = std::min<size_t>(kBlockRows, size_t(listed_) - first);
   try {
@@ -88,7 +93,6 @@ ResultList::Block& ResultList::readBlock(int index) const {
           self, [self, d = e.Description()] { emit self->readFailed(d); }, Qt::QueuedConnection);
     }
   }
-  return block;
 }
 
 void ResultList::keepFirstRows(std::vector<QStringList> texts) {

@@ -75,7 +75,7 @@ class ResultList : public ui::ListColumns {
     std::vector<QStringList> texts;
   };
   const QStringList& rowTexts(int row) const;
-  Block& readBlock(int index) const;
+  void readBlock(Block& block, int index) const;
   void forgetBlocks();
 
   Rows rows_;
