@@ -82,6 +82,7 @@ class Form4 : public QDialog {
   void search();
   void showColumns(const std::optional<QStringList>& fields);
   void readMore();
+  bool listFull() const;
   bool stepProgress();
   void finishSearch();
   void cancelSearch();

@@ -30,9 +30,9 @@ constexpr double kIdColumnWidth = 1;
 constexpr double kFieldColumnWidth = 1440;
 // How far a search is, in thousandths of the key range read.
 constexpr qint64 kProgressSteps = 1000;
-// The rows read are listed at once at first, then at most this often: each listing makes the
-// view take in the rows.
-constexpr qint64 kListEveryMs = 200;
+// Once the list is full, the rows read are listed at most this often: each listing makes the
+// view take in the rows and paint those on show again.
+constexpr qint64 kListEveryMs = 500;
 
 // Back to where the records stood before a failed look-up. From BOF or EOF no record was on
 // show, so there is nothing to return to.
@@ -156,11 +156,16 @@ void Form4::readMore() {
     finishSearch();
     return;
   }
-  if (listed_.elapsed() >= kListEveryMs) {
+  if (!listFull() || listed_.elapsed() >= kListEveryMs) {
     results_->publish();
     listed_.restart();
   }
   if (stepProgress()) more_.start();
+}
+
+// The list has rows down to its last line on show.
+bool Form4::listFull() const {
+  return ListView1->rowAt(ListView1->viewport()->height() - 1) >= 0;
 }
 
 // Shows how far the search is and lets the window paint; false when the search is over: cancelled
