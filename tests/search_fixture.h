@@ -78,17 +78,22 @@ inline QStringList rowCells(const Form4* window, int row) {
   return cells;
 }
 
+// Records 1 to count with Name nameOf(n) and City "x".
+inline void addNamedRows(AppFixture& app, int count, const std::function<QString(int)>& nameOf) {
+  adodb::Connection c = app.connect();
+  adodb::Transaction t(c);
+  for (int n = 1; n <= count; ++n)
+    c.Execute(QStringLiteral("insert into CustomTable ([Name], [City]) values (") +
+              sql::quoteText(nameOf(n)) + QStringLiteral(", 'x')"));
+  t.commit();
+}
+
 // The record editor over many records, more than one step of a search reads: Name "Row n",
 // City "x". Null when it did not come up.
 inline constexpr int kManyRows = 6000;
-inline Form1* openManyRows(AppFixture& app) {
+inline Form1* openManyRows(AppFixture& app, int count = kManyRows) {
   app.addFields({text("Name"), text("City")});
-  adodb::Connection c = app.connect();
-  adodb::Transaction t(c);
-  for (int n = 1; n <= kManyRows; ++n)
-    c.Execute(QStringLiteral("insert into CustomTable ([Name], [City]) values (") +
-              sql::quoteText(QStringLiteral("Row %1").arg(n)) + QStringLiteral(", 'x')"));
-  t.commit();
+  addNamedRows(app, count, [](int n) { return QStringLiteral("Row %1").arg(n); });
   return app.openEditor();
 }
 

@@ -331,6 +331,69 @@ class TestSearchFind : public QObject {
     });
   }
 
+  // --- rows read on show ------------------------------------------------------------------
+
+  // The rows of a block read while only its first rows were listed: those listed later in that
+  // block show their own values too.
+  void rowsListedLaterInAReadBlockShowTheirValues() {
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    // Five matches among the keys of the first step, the rest after it.
+    addNamedRows(app, 2400, [](int n) {
+      return (n <= 5 || n > 2048 ? QStringLiteral("Row %1") : QStringLiteral("Other %1")).arg(n);
+    });
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Row");
+      QCOMPARE(w->ListView1->rowCount(), 5 + 2400 - 2048);
+      for (int r = 0; r < w->ListView1->rowCount(); ++r) {
+        const QStringList cells = rowCells(w, r);
+        if (cells != QStringList({cells[0], "Row " + cells[0], "x"}))
+          QFAIL(qPrintable(QStringLiteral("row %1 shows %2").arg(r).arg(cells.join(u'|'))));
+      }
+    });
+  }
+
+  // Rows on show that cannot be read (the file locked by another program) show their keys; the
+  // failure is told once, not at every block or painting.
+  void rowsThatCannotBeReadAreToldOnce() {
+    AppFixture app;
+    odd_files::ShortBusyWait shortWait;
+    Form1* f = openManyRows(app);
+    QVERIFY(f);
+    adodb::Connection other = app.connect();
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Row");
+      int boxes = 0;
+      QString told;
+      QTimer answer;
+      connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        ++boxes;
+        told = box->text();
+        box->button(QMessageBox::Ok)->click();
+      });
+      answer.start(10);
+      other.Execute("BEGIN EXCLUSIVE");
+      const int last = kManyRows - 1;
+      QCOMPARE(w->ListView1->subItem(last, 1), QString());
+      QCOMPARE(w->ListView1->text(last), QString::number(kManyRows));
+      QVERIFY(QTest::qWaitFor([&] { return boxes == 1; }));
+      QVERIFY2(told.contains("another program", Qt::CaseInsensitive), qPrintable(told));
+      // Another block, and the view painting the last rows: nothing more is told.
+      QCOMPARE(w->ListView1->subItem(kManyRows / 2, 1), QString());
+      w->ListView1->scrollToBottom();
+      w->ListView1->viewport()->repaint();
+      QCoreApplication::processEvents();  // would open the next message, and wait for its answer
+      QCOMPARE(boxes, 1);
+      other.Execute("ROLLBACK");
+      searchFor(w, "Row 59");  // 59, 590-599, 5900-5999
+      QCOMPARE(rowCells(w, 110), (QStringList{"5999", "Row 5999", "x"}));
+    });
+  }
+
   void closingStopsTheReading() {
     AppFixture app;
     whileReadingManyRows(app, [&](Form4* w) {

@@ -31,6 +31,17 @@ QString searchStep(const QStringList& columns, const QString& search, qint64 low
          QStringLiteral(" and ID <= ") + QString::number(high);
 }
 
+QString recordsByKey(const QStringList& columns, const qint64* keys, size_t count) {
+  QString statement = QStringLiteral("select ID");
+  for (const QString& c : columns) statement += QStringLiteral(", ") + bracketed(c);
+  statement += QStringLiteral(" from CustomTable where ID in (");
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) statement += u',';
+    statement += QString::number(keys[i]);
+  }
+  return statement + u')';
+}
+
 QString columnAdd(const QString& caption) {
   return QStringLiteral("ALTER TABLE `CustomTable` ADD COLUMN ") + bracketed(caption) +
          QStringLiteral(" MEMO");

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 namespace sql {
 
 inline const QString kCatalogueRead = QStringLiteral("select * from FieldControl");
@@ -27,6 +29,9 @@ inline const QString kRecordKeyRange = QStringLiteral(
 // A search read in steps: the search statement's records with keys from low to high (both
 // included), only the given columns ("*" for all). The engine reads just that range of keys.
 QString searchStep(const QStringList& columns, const QString& search, qint64 low, qint64 high);
+// The given columns of the records with those keys, ID first; a key with no record gives no row.
+// The engine looks each key up, so the cost follows the number of keys.
+QString recordsByKey(const QStringList& columns, const qint64* keys, size_t count);
 
 QString columnAdd(const QString& caption);
 QString definitionInsert(const QString& caption, const QString& type, const QString& size,

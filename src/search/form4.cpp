@@ -7,6 +7,7 @@
 #include "search/record_search.h"
 #include "ui/listview.h"
 #include "ui/look.h"
+#include "ui/progress.h"
 #include "ui/pushcheck.h"
 #include "ui/twips.h"
 
@@ -25,7 +26,8 @@ Form4::Form4(Form1* editor)
     : QDialog(editor, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      editor_(editor) {
+      editor_(editor),
+      results_(new search::ResultList(this)) {
   setObjectName(QStringLiteral("Form4"));
   setWindowTitle(QStringLiteral("Search"));
   buildLayout();
@@ -52,6 +54,7 @@ void Form4::buildLayout() {
 
   ListView1 = new ui::ListView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
+  ListView1->setSource(results_);
   ui::place(ListView1, 120, 600, 7575, 3390);
 
   Check1 = ui::newCommandButton(this, QStringLiteral("Check1"), QStringLiteral("OK"), 120, 4080,
@@ -65,6 +68,7 @@ void Form4::buildLayout() {
   connect(Check1, &ui::PushCheck::Click, this, &Form4::Check1_Click);
   connect(Check2, &ui::PushCheck::Click, this, &Form4::Check2_Click);
   connect(ListView1, &ui::ListView::DblClick, this, &Form4::ListView1_DblClick);
+  connect(results_, &search::ResultList::readFailed, this, &Form4::tellReadFailure);
 }
 
 void Form4::showEvent(QShowEvent* event) {

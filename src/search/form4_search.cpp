@@ -3,6 +3,7 @@
 
 #include "search/form4.h"
 
+#include "data/access1.h"
 #include "data/statements.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
@@ -11,17 +12,27 @@
 #include "ui/controls.h"
 #include "ui/listview.h"
 #include "ui/look.h"
+#include "ui/progress.h"
 #include "ui/vbtext.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <algorithm>
+#include <exception>
+#include <utility>
+
 namespace {
 
 // The ID column is there for the choice, not to be read.
 constexpr double kIdColumnWidth = 1;
 constexpr double kFieldColumnWidth = 1440;
+// How far a search is, in thousandths of the key range read.
+constexpr qint64 kProgressSteps = 1000;
+// Once the list is full, the rows read are listed at most this often: each listing makes the
+// view take in the rows and paint those on show again.
+constexpr qint64 kListEveryMs = 500;
 
 // Back to where the records stood before a failed look-up. From BOF or EOF no record was on
 // show, so there is nothing to return to.
@@ -63,7 +74,7 @@ void Form4::search() {
   const QStringList captions = searchFields();
   const int page = editor_->SSTab1->tab();
   QStringList fields;
-  std::vector<int> columns{0};
+  std::vector<int> columns;
   for (int k = 0; k < captions.size(); ++k) {
     const int column = editor_->mPageColumns.value(k, page * Form1::kFieldsPerPage + k + 1);
     if (column < 0) continue;
@@ -74,52 +85,138 @@ void Form4::search() {
   if (fields.isEmpty()) editor_->readFields();
   const QString statement = sql::recordSearch(fields, text);
   std::unique_ptr<search::RecordSearch> run;
-  std::vector<QStringList> rows;
+  search::ResultList::Rows rows;
+  std::vector<qint64> first;
+  std::vector<QStringList> firstRows;
   if (!statement.isEmpty()) {
-    run = std::make_unique<search::RecordSearch>(statement, std::move(columns));
-    rows = run->next();
+    const adodb::Connection connection = Access1::openConnection();
+    rows.reader = std::make_shared<search::RowReader>(connection, columns);
+    run = std::make_unique<search::RecordSearch>(connection, statement);
+    first = run->next();
+    // The first rows are on show at once; read here, a failure leaves the list as it was.
+    const size_t ahead = std::min<size_t>(first.size(), search::ResultList::kBlockRows);
+    if (ahead > 0) firstRows = rows.reader->read(first.data(), ahead);
   }
   // Only a search that ran replaces the list, so a failed one leaves the earlier results whole.
   stopSearch();
+  untoldFailure_.clear();  // it was about the rows this search replaces
   ++searches_;
+  Shown before;
+  before.fields = fields_;
+  before.selected = ListView1->selectedRow();
+  before.statement = statement_;
+  before.rows = results_->swapRows(std::move(rows));
   statement_ = statement;
-  ListView1->clearRows();
   showColumns(fields);
-  ListView1->addRows(rows);
-  if (run && !run->finished()) {
-    run_ = std::move(run);
-    more_.start();
-  } else {
-    emit searchFinished();
+  results_->keepFirstRows(std::move(firstRows));
+  results_->append(first);
+  results_->publish();
+  if (!run || run->finished()) {
+    finishSearch();
+    return;
   }
+  run_ = std::move(run);
+  before_ = std::move(before);
+  progress_ = std::make_unique<ui::Progress>(
+      this, QStringLiteral("Searching the records for \"%1\"...").arg(text), kProgressSteps);
+  listed_.start();
+  more_.start();
 }
 
-void Form4::showColumns(const QStringList& fields) {
+void Form4::showColumns(const std::optional<QStringList>& fields) {
+  fields_ = fields;
   ListView1->clearColumns();
+  if (!fields) return;
   ListView1->addColumn(QStringLiteral("ID"), kIdColumnWidth);
-  for (const QString& field : fields) ListView1->addColumn(field, kFieldColumnWidth);
+  for (const QString& field : *fields) ListView1->addColumn(field, kFieldColumnWidth);
 }
 
 void Form4::readMore() {
   if (!run_) return;
-  std::vector<QStringList> rows;
-  if (!editor_->guarded([&] { rows = run_->next(); })) {
-    stopSearch();
-    emit searchFinished();
+  std::vector<qint64> keys;
+  std::exception_ptr failure;
+  try {
+    keys = run_->next();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // The rows read so far stay listed. The progress goes first, so the message can be answered.
+    finishSearch();
+    editor_->guarded([&] { std::rethrow_exception(failure); });
     return;
   }
-  ListView1->addRows(rows);
-  if (!run_->finished()) {
-    more_.start();
+  // A Cancel pressed while this step ran counts, also when the step was the last.
+  if (progress_->cancelled()) {
+    cancelSearch();
     return;
   }
-  run_.reset();
+  results_->append(keys);
+  if (run_->finished()) {
+    finishSearch();
+    return;
+  }
+  if (!listFull() || listed_.elapsed() >= kListEveryMs) {
+    results_->publish();
+    listed_.restart();
+  }
+  if (stepProgress()) more_.start();
+}
+
+// The list has rows down to its last line on show.
+bool Form4::listFull() const {
+  return ListView1->rowAt(ListView1->viewport()->height() - 1) >= 0;
+}
+
+// Shows how far the search is and lets the window paint; false when the search is over: cancelled
+// there, or ended or replaced by what ran meanwhile (closing the window, a new search).
+bool Form4::stepProgress() {
+  const quint64 run = runs_;
+  stepping_ = true;
+  const bool goOn = progress_->step(qint64(run_->share() * kProgressSteps));
+  stepping_ = false;
+  retired_.reset();
+  if (run != runs_) return false;
+  if (!goOn) cancelSearch();
+  return goOn;
+}
+
+void Form4::finishSearch() {
+  results_->publish();
+  stopSearch();
+  emit searchFinished();
+  if (!untoldFailure_.isEmpty()) tellReadFailure(std::exchange(untoldFailure_, QString()));
+}
+
+// Back to the list as it was before the search began; nothing is chosen.
+void Form4::cancelSearch() {
+  Shown before = std::move(before_);
+  stopSearch();
+  untoldFailure_.clear();  // it was about the rows that go now
+  statement_ = before.statement;
+  showColumns(before.fields);
+  results_->swapRows(std::move(before.rows));
+  ListView1->selectRow(before.selected);
   emit searchFinished();
 }
 
 void Form4::stopSearch() {
+  ++runs_;
   more_.stop();
   run_.reset();
+  before_ = Shown();
+  // A progress whose step is running (the window's events are handled within it) goes after it.
+  if (stepping_) retired_ = std::move(progress_);
+  progress_.reset();
+}
+
+void Form4::tellReadFailure(const QString& description) {
+  // While a search reads, only its progress can be answered: the message waits for its end.
+  if (searching()) {
+    untoldFailure_ = description;
+    return;
+  }
+  ui::showError(editor_, description);
 }
 
 void Form4::chooseRecord() {

@@ -2,39 +2,61 @@
 
 #include "ui/twips.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 namespace ui {
 
-int ListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
+namespace {
 
-int ListModel::columnCount(const QModelIndex& parent) const {
+// A row is selected whole, so no single cell of it is framed as the current one.
+class RowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->state &= ~QStyle::State_HasFocus;
+  }
+};
+
+}  // namespace
+
+// --- columns -----------------------------------------------------------------------------------
+
+int ListColumns::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : headers_.size();
 }
 
-QVariant ListModel::data(const QModelIndex& index, int role) const {
+QVariant ListColumns::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
   return cell(index.row(), index.column());
 }
 
-QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant ListColumns::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   return headers_.value(section);
 }
 
-void ListModel::clearColumns() {
+void ListColumns::clearColumns() {
   beginResetModel();
   headers_.clear();
   endResetModel();
 }
 
-void ListModel::addColumn(const QString& header) {
+void ListColumns::addColumn(const QString& header) {
   beginInsertColumns(QModelIndex(), headers_.size(), headers_.size());
   headers_ << header;
   endInsertColumns();
+}
+
+// --- rows of texts -----------------------------------------------------------------------------
+
+int ListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 void ListModel::clearRows() {
@@ -80,26 +102,69 @@ void ListModel::setCell(int row, int column, const QString& text) {
   emit dataChanged(index(row, 0), index(row, qMax(0, columnCount() - 1)));
 }
 
-ListView::ListView(QWidget* parent) : QTreeView(parent), model_(new ListModel(this)) {
-  setModel(model_);
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(true);
-  setAllColumnsShowFocus(true);
+// --- the view ----------------------------------------------------------------------------------
+
+ListView::ListView(QWidget* parent) : QTableView(parent), rows_(new ListModel(this)) {
+  setItemDelegate(new RowDelegate(this));
+  setShowGrid(false);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  // Tab leaves the list, as it leaves any other control.
+  setTabKeyNavigation(false);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  header()->setStretchLastSection(false);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // One height for every row, set here: no row is measured, however many there are.
+  verticalHeader()->hide();
+  verticalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  fitRowHeight();
+  QHeaderView* columns = horizontalHeader();
+  columns->setStretchLastSection(false);
+  columns->setHighlightSections(false);
+  columns->setSectionsClickable(false);
+  columns->setSectionsMovable(false);
+  columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   // A column may be all but hidden (one twip): the header must not keep it a font's width wide.
-  header()->setMinimumSectionSize(1);
-  header()->setSectionsMovable(false);
+  columns->setMinimumSectionSize(1);
+  setSource(rows_);
 }
 
-void ListView::clearColumns() { model_->clearColumns(); }
+void ListView::setSource(ListColumns* source) {
+  if (source_) disconnect(source_, nullptr, this, nullptr);
+  source_ = source;
+  QItemSelectionModel* old = selectionModel();
+  setModel(source);
+  delete old;
+  // Connected after the view's own handling, so the row is there to be selected.
+  connect(source, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) { selectFirstAdded(first, last); });
+}
+
+void ListView::selectFirstAdded(int first, int last) {
+  if (first == 0 && source_->rowCount() == last + 1) selectRow(0);
+}
+
+void ListView::fitRowHeight() {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  option.text = QStringLiteral("Xg");
+  const QSize size = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+  verticalHeader()->setDefaultSectionSize(qMax(size.height(), fontMetrics().height()));
+}
+
+void ListView::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitRowHeight();
+}
+
+void ListView::clearColumns() { source_->clearColumns(); }
 
 void ListView::addColumn(const QString& header, double widthTwips) {
-  model_->addColumn(header);
-  setColumnWidthTwips(model_->columnCount() - 1, widthTwips);
+  source_->addColumn(header);
+  setColumnWidthTwips(source_->columnCount() - 1, widthTwips);
 }
 
 void ListView::setColumnWidthTwips(int column, double widthTwips) {
@@ -107,15 +172,11 @@ void ListView::setColumnWidthTwips(int column, double widthTwips) {
   setColumnWidth(column, qMax(1, toPixels(widthTwips)));
 }
 
-void ListView::clearRows() { model_->clearRows(); }
+void ListView::clearRows() { rows_->clearRows(); }
 
 void ListView::addRow(const QStringList& cells) { addRows({cells}); }
 
-void ListView::addRows(const std::vector<QStringList>& rows) {
-  const bool wasEmpty = model_->rowCount() == 0;
-  model_->appendRows(rows);
-  if (wasEmpty && model_->rowCount() > 0) selectRow(0);
-}
+void ListView::addRows(const std::vector<QStringList>& rows) { rows_->appendRows(rows); }
 
 int ListView::selectedRow() const {
   const QModelIndexList rows = selectionModel()->selectedRows();
@@ -123,17 +184,17 @@ int ListView::selectedRow() const {
 }
 
 void ListView::selectRow(int row) {
-  if (row < 0 || row >= model_->rowCount()) {
+  if (row < 0 || row >= source_->rowCount()) {
     selectionModel()->clearSelection();
     return;
   }
-  const QModelIndex index = model_->index(row, 0);
+  const QModelIndex index = source_->index(row, 0);
   selectionModel()->setCurrentIndex(
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
-  QTreeView::mouseDoubleClickEvent(event);
+  QTableView::mouseDoubleClickEvent(event);
   if (event->button() == Qt::LeftButton) emit DblClick();
 }
 
