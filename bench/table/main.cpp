@@ -49,7 +49,8 @@ QString duration(double seconds) {
 
 QString ratio(const Outcome& o) {
   if (o.figure < 0 || o.floor <= 0) return QStringLiteral("-");
-  return QStringLiteral("%1x").arg(o.figure / o.floor, 0, 'f', 2);
+  const double r = o.figure / o.floor;
+  return QStringLiteral("%1x").arg(r, 0, 'f', r < 10 ? 2 : r < 100 ? 1 : 0);
 }
 
 QString megabytes(long kb, bool growth) {
@@ -230,7 +231,14 @@ QString Driver::markdown() const {
   out += QStringLiteral(
       "| Step | Records x fields | Pelmora | Floor | Ratio | Memory, step | Memory, floor | Peak | Notes |\n"
       "|---|---|---|---|---|---|---|---|---|\n");
-  for (const Outcome& o : rows_)
+  // A step's sizes side by side, the 52-field table before the wide one.
+  std::vector<Outcome> rows = rows_;
+  std::stable_sort(rows.begin(), rows.end(), [](const Outcome& a, const Outcome& b) {
+    if (a.fields != b.fields) return a.fields < b.fields;
+    const int x = bench::stepOrder(a.step), y = bench::stepOrder(b.step);
+    return x != y ? x < y : a.records < b.records;
+  });
+  for (const Outcome& o : rows)
     out += QStringLiteral("| %1 | %2 x %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |\n")
                .arg(bench::stepLabel(o.step), number(o.records))
                .arg(o.fields)

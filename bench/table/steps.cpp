@@ -93,7 +93,7 @@ void startUp(Context& c, std::vector<Outcome>& out) {
     measure(o, true, 1, [&] { keys = floors::readKeys(c.path); });
     if (keys != c.records) o.addNote(QStringLiteral("floor read %1 keys").arg(number(keys)));
   }
-  o.addNote(QStringLiteral("first round in the process %1 s").arg(cold, 0, 'f', 3));
+  o.addNote(QStringLiteral("the process's first round (toolkit cold) %1 s").arg(cold, 0, 'f', 3));
   out.push_back(o);
 }
 
@@ -285,6 +285,12 @@ QString stepLabel(const QString& id) {
   for (const StepInfo& s : kSteps)
     if (id == QLatin1String(s.id)) return QString::fromUtf8(s.label);
   return id;
+}
+
+int stepOrder(const QString& id) {
+  const auto at = std::find_if(std::begin(kSteps), std::end(kSteps),
+                               [&](const StepInfo& s) { return id == QLatin1String(s.id); });
+  return int(at - std::begin(kSteps));
 }
 
 QStringList processesFor(int fields) {

@@ -18,8 +18,9 @@ struct StepInfo {
   bool wide;            // measured on the 500-field table too
 };
 
-// The label of a row.
+// The label of a row, and its place among the rows (processes that failed come last).
 QString stepLabel(const QString& id);
+int stepOrder(const QString& id);
 // The processes to run for a table of that many fields, in the order of the table's rows.
 QStringList processesFor(int fields);
 
