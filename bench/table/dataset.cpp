@@ -1,19 +1,17 @@
 #include "dataset.h"
 
-#include "engine.h"
-#include "texts.h"
-
-#include "data/access1.h"
-#include "data/schema.h"
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cstdio>
 #include <iterator>
 #include <stdexcept>
+
+#include "data/access1.h"
+#include "data/schema.h"
+#include "engine.h"
+#include "texts.h"
 
 namespace bench {
 

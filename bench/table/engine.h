@@ -2,11 +2,10 @@
 // and the database build use it, the application's own steps never do.
 #pragma once
 
-#include <QFile>
-#include <QString>
-
 #include <sqlite3.h>
 
+#include <QFile>
+#include <QString>
 #include <stdexcept>
 #include <string>
 

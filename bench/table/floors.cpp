@@ -1,13 +1,12 @@
 #include "floors.h"
 
-#include "platform/adodb/adodb_p.h"
+#include <xlsxwriter.h>
 
 #include <QDir>
 #include <QFile>
-
-#include <xlsxwriter.h>
-
 #include <algorithm>
+
+#include "platform/adodb/adodb_p.h"
 
 namespace bench::floors {
 
@@ -117,7 +116,8 @@ long report(const QString& path, const QStringList& captions, const QString& out
       const auto* text = sqlite3_column_text(stmt, j);
       const int bytes = sqlite3_column_bytes(stmt, j);
       if (!text || bytes == 0) continue;
-      worksheet_write_string(sheet, row, lxw_col_t(j), reinterpret_cast<const char*>(text), nullptr);
+      worksheet_write_string(sheet, row, lxw_col_t(j), reinterpret_cast<const char*>(text),
+                             nullptr);
       widest[std::size_t(j)] = std::max(widest[std::size_t(j)], characters(text, bytes));
     }
   }

@@ -3,12 +3,11 @@
 // is its time over its floor's.
 #pragma once
 
-#include "engine.h"
-
 #include <QString>
 #include <QStringList>
-
 #include <vector>
+
+#include "engine.h"
 
 namespace bench::floors {
 

@@ -1,16 +1,15 @@
 #include "harness.h"
 
-#include "data/appdir.h"
-#include "editor/form1.h"
-#include "editor/main_module.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
-
 #include <cstdio>
 #include <stdexcept>
+
+#include "data/appdir.h"
+#include "editor/form1.h"
+#include "editor/main_module.h"
 
 namespace bench {
 
@@ -44,8 +43,9 @@ std::unique_ptr<Form1> Harness::openEditor(long records) {
   editor->show();
   const QString first = QStringLiteral("Record 1 of %1").arg(records);
   Form1* e = editor.get();
-  if (!waitUntil([&] { return e->activations() > 0 && !e->mBuilding && e->lblRecord->caption() == first; },
-                 600000))
+  if (!waitUntil(
+          [&] { return e->activations() > 0 && !e->mBuilding && e->lblRecord->caption() == first; },
+          600000))
     throw std::runtime_error("the record editor shows \"" + e->lblRecord->caption().toStdString() +
                              "\", not \"" + first.toStdString() + "\"");
   return editor;

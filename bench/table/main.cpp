@@ -10,33 +10,30 @@
 // many seconds (default 3600); PELMORA_BENCH_ROUND_BUDGET is the time after which a step starts
 // no further round (default 15 s; a step runs three rounds at the most).
 
-#include "dataset.h"
-#include "measure.h"
-#include "steps.h"
-
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QProcess>
 #include <QThread>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "dataset.h"
+#include "measure.h"
+#include "steps.h"
+
 namespace {
 
 using bench::Outcome;
+using bench::withSeparators;
 
 constexpr int kFields = 52;
 constexpr int kWideFields = 500;
 const char kBegin[] = "<!-- bench/run: table of the last run, begin -->";
 const char kEnd[] = "<!-- bench/run: table of the last run, end -->";
-
-QString number(long n) { return QLocale(QLocale::English).toString(qlonglong(n)); }
 
 QString duration(double seconds) {
   if (seconds < 0) return QStringLiteral("-");
@@ -62,7 +59,8 @@ QString cpuName() {
   QFile info(QStringLiteral("/proc/cpuinfo"));
   if (info.open(QIODevice::ReadOnly))
     for (const QByteArray& line : info.readAll().split('\n'))
-      if (line.startsWith("model name")) return QString::fromUtf8(line.mid(line.indexOf(':') + 1)).trimmed();
+      if (line.startsWith("model name"))
+        return QString::fromUtf8(line.mid(line.indexOf(':') + 1)).trimmed();
   return QStringLiteral("unknown processor");
 }
 
@@ -108,8 +106,10 @@ class Driver {
 
 Driver::Driver(const QStringList& args) {
   for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--cache") && i + 1 < args.size()) cache_ = args[++i];
-    else if (args[i] == QLatin1String("--readme") && i + 1 < args.size()) readme_ = args[++i];
+    if (args[i] == QLatin1String("--cache") && i + 1 < args.size())
+      cache_ = args[++i];
+    else if (args[i] == QLatin1String("--readme") && i + 1 < args.size())
+      readme_ = args[++i];
     else {
       sizes_.push_back(args[i].toLong());
       args_ << args[i];
@@ -167,12 +167,14 @@ void Driver::runTable(long records, int fields) {
 }
 
 void Driver::runProcess(const QString& process, const QString& folder, long records, int fields) {
-  std::printf("%s, %s records x %d fields\n", qPrintable(process), qPrintable(number(records)), fields);
+  std::printf("%s, %s records x %d fields\n", qPrintable(process),
+              qPrintable(withSeparators(records)), fields);
   std::fflush(stdout);
   QProcess child;
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--step"), process, folder, QString::number(records), QString::number(fields)});
+              {QStringLiteral("--step"), process, folder, QString::number(records),
+               QString::number(fields)});
   QElapsedTimer clock;
   clock.start();
   int results = 0;
@@ -223,13 +225,14 @@ void Driver::print(const Outcome& o) const {
 }
 
 QString Driver::markdown() const {
-  QString out = QStringLiteral("Run of %1 on %2, %3 cores (`bench/run%4`).\n\n")
-                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                         cpuName())
-                    .arg(QThread::idealThreadCount())
-                    .arg(args_.isEmpty() ? QString() : u' ' + args_.join(u' '));
+  QString out =
+      QStringLiteral("Run of %1 on %2, %3 cores (`bench/run%4`).\n\n")
+          .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), cpuName())
+          .arg(QThread::idealThreadCount())
+          .arg(args_.isEmpty() ? QString() : u' ' + args_.join(u' '));
   out += QStringLiteral(
-      "| Step | Records x fields | Pelmora | Floor | Ratio | Memory, step | Memory, floor | Peak | Notes |\n"
+      "| Step | Records x fields | Pelmora | Floor | Ratio | Memory, step | Memory, floor | Peak | "
+      "Notes |\n"
       "|---|---|---|---|---|---|---|---|---|\n");
   // A step's sizes side by side, the 52-field table before the wide one.
   std::vector<Outcome> rows = rows_;
@@ -240,7 +243,7 @@ QString Driver::markdown() const {
   });
   for (const Outcome& o : rows)
     out += QStringLiteral("| %1 | %2 x %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |\n")
-               .arg(bench::stepLabel(o.step), number(o.records))
+               .arg(bench::stepLabel(o.step), withSeparators(o.records))
                .arg(o.fields)
                .arg(duration(o.figure), duration(o.floor), ratio(o), megabytes(o.figureKb, true),
                     megabytes(o.floorKb, true), megabytes(o.peakKb, false), o.note);
@@ -258,7 +261,8 @@ void Driver::writeReadme(const QString& table) const {
   const int begin = int(text.indexOf(QLatin1String(kBegin)));
   const int end = int(text.indexOf(QLatin1String(kEnd)));
   if (begin < 0 || end < begin) {
-    std::printf("%s has no marked section for the table; the table is above\n", qPrintable(readme_));
+    std::printf("%s has no marked section for the table; the table is above\n",
+                qPrintable(readme_));
     return;
   }
   const int from = begin + int(std::strlen(kBegin));

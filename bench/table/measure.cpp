@@ -1,10 +1,10 @@
 #include "measure.h"
 
-#include <QFile>
-#include <QStringList>
-
 #include <malloc.h>
 
+#include <QFile>
+#include <QLocale>
+#include <QStringList>
 #include <algorithm>
 
 namespace bench {
@@ -15,7 +15,8 @@ long statusKb(const char* key) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(key)) return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLong();
+    if (line.startsWith(key))
+      return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLong();
   return -1;
 }
 
@@ -47,6 +48,8 @@ void Meter::stop() {
   notePeak();
 }
 
+QString withSeparators(long n) { return QLocale(QLocale::English).toString(qlonglong(n)); }
+
 long processPeakKb() {
   notePeak();
   return peakSeenKb();
@@ -76,10 +79,11 @@ void Outcome::addNote(const QString& text) {
 }
 
 QString Outcome::line() const {
-  return QStringList{QStringLiteral("RESULT"), step, QString::number(records),
-                     QString::number(fields), QString::number(figure, 'g', 9),
-                     QString::number(floor, 'g', 9), QString::number(figureKb),
-                     QString::number(floorKb), QString::number(peakKb), note}
+  return QStringList{QStringLiteral("RESULT"),        step,
+                     QString::number(records),        QString::number(fields),
+                     QString::number(figure, 'g', 9), QString::number(floor, 'g', 9),
+                     QString::number(figureKb),       QString::number(floorKb),
+                     QString::number(peakKb),         note}
       .join(u'\t');
 }
 

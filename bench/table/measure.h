@@ -26,6 +26,9 @@ class Meter {
   long growthKb_ = 0;
 };
 
+// 1,000,000: a count as the table shows it.
+QString withSeparators(long n);
+
 // The highest resident memory of this process so far, across the resets.
 long processPeakKb();
 

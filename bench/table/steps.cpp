@@ -1,26 +1,13 @@
 #include "steps.h"
 
-#include "dataset.h"
-#include "engine.h"
-#include "floors.h"
-#include "harness.h"
-
-#include "data/access1.h"
-#include "designer/form2.h"
-#include "designer/form6.h"
-#include "editor/form1.h"
-#include "platform/sheet/sheet.h"
-#include "search/form4.h"
-#include "ui/listview.h"
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTabBar>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -28,7 +15,17 @@
 #include <map>
 #include <stdexcept>
 
-#include <unistd.h>
+#include "data/access1.h"
+#include "dataset.h"
+#include "designer/form2.h"
+#include "designer/form6.h"
+#include "editor/form1.h"
+#include "engine.h"
+#include "floors.h"
+#include "harness.h"
+#include "platform/sheet/sheet.h"
+#include "search/form4.h"
+#include "ui/listview.h"
 
 namespace bench {
 
@@ -50,8 +47,6 @@ constexpr int kWaitMs = 30 * 60 * 1000;
 // A caption no field of the bench's tables has.
 const QString kNewField = QStringLiteral("Bench field");
 
-QString number(long n) { return QLocale(QLocale::English).toString(qlonglong(n)); }
-
 struct Context {
   QString folder, path;
   long records;
@@ -67,14 +62,17 @@ struct Context {
   }
 };
 
-// Runs work once as the application's and once as the floor's share of a round.
+// Times the work and notes its memory growth, as the application's share of a round or (floor)
+// as its floor's.
 void measure(Outcome& o, bool floor, double perAction, const std::function<void()>& work) {
   Meter meter;
   meter.start();
   work();
   meter.stop();
-  if (floor) o.addFloor(meter.seconds() / perAction, meter.growthKb());
-  else o.addFigure(meter.seconds() / perAction, meter.growthKb());
+  if (floor)
+    o.addFloor(meter.seconds() / perAction, meter.growthKb());
+  else
+    o.addFigure(meter.seconds() / perAction, meter.growthKb());
 }
 
 // Start-up: a new record editor until it shows its first record, against reading the keys.
@@ -91,7 +89,8 @@ void startUp(Context& c, std::vector<Outcome>& out) {
     editor.reset();
     long keys = 0;
     measure(o, true, 1, [&] { keys = floors::readKeys(c.path); });
-    if (keys != c.records) o.addNote(QStringLiteral("floor read %1 keys").arg(number(keys)));
+    if (keys != c.records)
+      o.addNote(QStringLiteral("floor read %1 keys").arg(withSeparators(keys)));
   }
   o.addNote(QStringLiteral("the process's first round (toolkit cold) %1 s").arg(cold, 0, 'f', 3));
   out.push_back(o);
@@ -129,12 +128,14 @@ void pageChange(Context& c, std::vector<Outcome>& out) {
   Outcome o = c.outcome("page");
   auto editor = c.harness.openEditor(c.records);
   Engine engine(c.path);
-  floors::RowReader first(engine, pageColumns(c.fields, 0)), second(engine, pageColumns(c.fields, 1));
+  floors::RowReader first(engine, pageColumns(c.fields, 0)),
+      second(engine, pageColumns(c.fields, 1));
   constexpr int kChanges = 20;
   Rounds rounds;
   while (rounds.another()) {
     measure(o, false, kChanges, [&] {
-      for (int i = 0; i < kChanges; ++i) editor->SSTab1->bar()->setCurrentIndex(1 - editor->SSTab1->tab());
+      for (int i = 0; i < kChanges; ++i)
+        editor->SSTab1->bar()->setCurrentIndex(1 - editor->SSTab1->tab());
     });
     if (editor->SSTab1->tab() != 0) o.addNote(QStringLiteral("the page did not change"));
     measure(o, true, kChanges, [&] {
@@ -179,9 +180,10 @@ void searchWindow(Context& c, const char* id, const QString& text, std::vector<O
     window.close();
     measure(o, true, 1, [&] { found = floors::search(c.path, statement); });
   }
-  o.addNote(QStringLiteral("\"%1\": %2 rows listed").arg(text, number(listed)));
-  if (found != listed) o.addNote(QStringLiteral("the floor found %1").arg(number(found)));
-  if (firstRows >= 0) o.addNote(QStringLiteral("first rows on show after %1 s").arg(firstRows, 0, 'f', 3));
+  o.addNote(QStringLiteral("\"%1\": %2 rows listed").arg(text, withSeparators(listed)));
+  if (found != listed) o.addNote(QStringLiteral("the floor found %1").arg(withSeparators(found)));
+  if (firstRows >= 0)
+    o.addNote(QStringLiteral("first rows on show after %1 s").arg(firstRows, 0, 'f', 3));
   out.push_back(o);
 }
 
@@ -206,11 +208,13 @@ void reportPage1(Context& c, std::vector<Outcome>& out) {
     if (opened.isEmpty()) o.addNote(QStringLiteral("no report was made"));
     figureBytes = QFileInfo(opened).size();
     QFile::remove(opened);
-    measure(o, true, 1, [&] { written = floors::report(c.path, pageColumns(c.fields, 0), floorFile); });
+    measure(o, true, 1,
+            [&] { written = floors::report(c.path, pageColumns(c.fields, 0), floorFile); });
     floorBytes = QFileInfo(floorFile).size();
     QFile::remove(floorFile);
   }
-  if (written != c.records) o.addNote(QStringLiteral("the floor wrote %1 rows").arg(number(written)));
+  if (written != c.records)
+    o.addNote(QStringLiteral("the floor wrote %1 rows").arg(withSeparators(written)));
   o.addNote(QStringLiteral("files %1 MB and %2 MB (floor)")
                 .arg(double(figureBytes) / 1e6, 0, 'f', 1)
                 .arg(double(floorBytes) / 1e6, 0, 'f', 1));
@@ -255,7 +259,8 @@ void fieldAddDelete(Context& c, std::vector<Outcome>& out) {
     {
       Engine engine(copy);
       const std::string column = "[" + kNewField.toStdString() + "]";
-      measure(add, true, 1, [&] { engine.exec("ALTER TABLE CustomTable ADD COLUMN " + column + " TEXT"); });
+      measure(add, true, 1,
+              [&] { engine.exec("ALTER TABLE CustomTable ADD COLUMN " + column + " TEXT"); });
       measure(drop, true, 1, [&] { engine.exec("ALTER TABLE CustomTable DROP COLUMN " + column); });
     }
     QFile::remove(copy);
@@ -312,7 +317,8 @@ std::vector<Outcome> runProcess(const QString& process, const QString& folder, l
       {QStringLiteral("page"), [&](auto& out) { pageChange(c, out); }},
       {QStringLiteral("search-every"),
        [&](auto& out) { searchWindow(c, "search-every", kEveryRecordText, out); }},
-      {QStringLiteral("search-rare"), [&](auto& out) { searchWindow(c, "search-rare", kRareText, out); }},
+      {QStringLiteral("search-rare"),
+       [&](auto& out) { searchWindow(c, "search-rare", kRareText, out); }},
       {QStringLiteral("report"), [&](auto& out) { reportPage1(c, out); }},
       {QStringLiteral("fields"), [&](auto& out) { fieldAddDelete(c, out); }},
   };

@@ -2,12 +2,11 @@
 // the application's real windows and data paths first, then its floor, in rounds back to back.
 #pragma once
 
-#include "measure.h"
-
 #include <QString>
 #include <QStringList>
-
 #include <vector>
+
+#include "measure.h"
 
 namespace bench {
 

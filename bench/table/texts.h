@@ -11,9 +11,35 @@
 namespace bench::texts {
 
 enum class Kind {
-  Surname, FirstName, FullName, Doctor, MemberNo, Street, HouseNo, Postcode, City, Country,
-  Phone, Email, Date, Choice, Check, Company, JobTitle, Department, Money, Iban, Website, Note,
-  Remark, Number, Words, Handle, Photo, Licence, Plate
+  Surname,
+  FirstName,
+  FullName,
+  Doctor,
+  MemberNo,
+  Street,
+  HouseNo,
+  Postcode,
+  City,
+  Country,
+  Phone,
+  Email,
+  Date,
+  Choice,
+  Check,
+  Company,
+  JobTitle,
+  Department,
+  Money,
+  Iban,
+  Website,
+  Note,
+  Remark,
+  Number,
+  Words,
+  Handle,
+  Photo,
+  Licence,
+  Plate
 };
 
 // How one column's texts are made: what kind, how often Null (in percent), and for a choice
