@@ -161,21 +161,23 @@ void searchWindow(Context& c, const char* id, const QString& text, std::vector<O
     window.Text1->setText(text);
     bool finished = false;
     QObject::connect(&window, &Form4::searchFinished, [&] { finished = true; });
+    // Read from the model, whichever the window shows its results with.
+    auto rowsListed = [&] { return window.ListView1->model()->rowCount(); };
     QElapsedTimer clock;
     double first = -1;
-    auto noteFirst = [&] {
-      if (first < 0) first = double(clock.nsecsElapsed()) / 1e9;
-    };
-    QObject::connect(window.ListView1->model(), &QAbstractItemModel::rowsInserted, noteFirst);
-    QObject::connect(window.ListView1->model(), &QAbstractItemModel::modelReset, noteFirst);
     measure(o, false, 1, [&] {
       clock.start();
       window.Check3->press();
-      if (!waitUntil([&] { return finished || !window.searching(); }, kWaitMs))
-        o.addNote(QStringLiteral("the search did not finish"));
+      const bool done = waitUntil(
+          [&] {
+            if (first < 0 && rowsListed() > 0) first = double(clock.nsecsElapsed()) / 1e9;
+            return finished || !window.searching();
+          },
+          kWaitMs);
+      if (!done) o.addNote(QStringLiteral("the search did not finish"));
     });
     if (first >= 0) firstRows = firstRows < 0 ? first : std::min(firstRows, first);
-    listed = window.ListView1->rowCount();
+    listed = rowsListed();
     const QString statement = window.statement();
     window.close();
     measure(o, true, 1, [&] { found = floors::search(c.path, statement); });
@@ -183,7 +185,7 @@ void searchWindow(Context& c, const char* id, const QString& text, std::vector<O
   o.addNote(QStringLiteral("\"%1\": %2 rows listed").arg(text, withSeparators(listed)));
   if (found != listed) o.addNote(QStringLiteral("the floor found %1").arg(withSeparators(found)));
   if (firstRows >= 0)
-    o.addNote(QStringLiteral("first rows on show after %1 s").arg(firstRows, 0, 'f', 3));
+    o.addNote(QStringLiteral("first rows listed after %1 s").arg(firstRows, 0, 'f', 3));
   out.push_back(o);
 }
 
