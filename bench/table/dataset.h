@@ -1,0 +1,43 @@
+// The bench's databases: a members' register of 52 fields (two pages) whose texts look like a
+// real one's (names, addresses, phone numbers, sentences, now and then a long note), with Null
+// values, single quotes and letters beyond ASCII, the same for the same seed; and a wide variant
+// of 500 fields that repeats those 52 with numbered captions.
+//
+// A database is built once in a folder of its own and kept: a later run finds it by its shape
+// file and reuses it while the file still has that shape.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace bench {
+
+// The seed every database is built from; a database built from another is rebuilt.
+constexpr std::uint64_t kSeed = 20240610;
+
+// A search text that prefixes a value in every record ("Member no" is M followed by digits),
+// and one that prefixes about one record in two hundred (a surname among 200 drawn evenly).
+inline const QString kEveryRecordText = QStringLiteral("M");
+inline const QString kRareText = QStringLiteral("Müller");
+
+struct FieldSpec {
+  QString caption, type, size, values;
+};
+
+// The fields of a table of `fields` fields, in catalogue order.
+std::vector<FieldSpec> fieldSpecs(int fields);
+
+// Column names of the 26 fields of page `page` (from 0) in a table of that many fields.
+QStringList pageColumns(int fields, int page);
+
+// The folder of the database of that shape under the cache folder.
+QString tableFolder(const QString& cache, long records, int fields);
+
+// Builds folder/Viruvezadi.mdb unless the folder already holds it with that shape. The file is
+// made with the application's own schema routines; the records go in through the engine
+// directly, one prepared insert in one transaction. Prints what it does. Returns the path.
+QString ensureDatabase(const QString& folder, long records, int fields);
+
+}  // namespace bench

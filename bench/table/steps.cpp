@@ -1,0 +1,339 @@
+#include "steps.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+
+#include "data/access1.h"
+#include "dataset.h"
+#include "designer/form2.h"
+#include "designer/form6.h"
+#include "editor/form1.h"
+#include "engine.h"
+#include "floors.h"
+#include "harness.h"
+#include "platform/sheet/sheet.h"
+#include "search/form4.h"
+#include "ui/listview.h"
+
+namespace bench {
+
+namespace {
+
+const StepInfo kSteps[] = {
+    {"startup", "startup", "Start-up to record 1 on show", true},
+    {"next", "next", "Next (one press)", true},
+    {"page", "page", "Page change (browsing)", false},
+    {"search-every", "search-every", "Search, every record matches", false},
+    {"search-rare", "search-rare", "Search, about 0.5 % match", false},
+    {"report", "report", "Report of page 1", true},
+    {"field-add", "fields", "Field add", false},
+    {"field-delete", "fields", "Field delete", false},
+};
+
+// How long a step may wait for a window before it gives up.
+constexpr int kWaitMs = 30 * 60 * 1000;
+// A caption no field of the bench's tables has.
+const QString kNewField = QStringLiteral("Bench field");
+
+struct Context {
+  QString folder, path;
+  long records;
+  int fields;
+  Harness& harness;
+
+  Outcome outcome(const char* id) const {
+    Outcome o;
+    o.step = QString::fromLatin1(id);
+    o.records = records;
+    o.fields = fields;
+    return o;
+  }
+};
+
+// Times the work and notes its memory growth, as the application's share of a round or (floor)
+// as its floor's.
+void measure(Outcome& o, bool floor, double perAction, const std::function<void()>& work) {
+  Meter meter;
+  meter.start();
+  work();
+  meter.stop();
+  if (floor)
+    o.addFloor(meter.seconds() / perAction, meter.growthKb());
+  else
+    o.addFigure(meter.seconds() / perAction, meter.growthKb());
+}
+
+// Start-up: a new record editor until it shows its first record, against reading the keys.
+// The toolkit's own first-window costs fall in the first round only, which is kept as a note.
+void startUp(Context& c, std::vector<Outcome>& out) {
+  Outcome o = c.outcome("startup");
+  Rounds rounds;
+  double cold = -1;
+  while (rounds.another()) {
+    std::unique_ptr<Form1> editor;
+    measure(o, false, 1, [&] { editor = c.harness.openEditor(c.records); });
+    if (cold < 0) cold = o.figure;
+    editor->close();
+    editor.reset();
+    long keys = 0;
+    measure(o, true, 1, [&] { keys = floors::readKeys(c.path); });
+    if (keys != c.records)
+      o.addNote(QStringLiteral("floor read %1 keys").arg(withSeparators(keys)));
+  }
+  o.addNote(QStringLiteral("the process's first round (toolkit cold) %1 s").arg(cold, 0, 'f', 3));
+  out.push_back(o);
+}
+
+// Next: the mean of many presses, against reading the same records' page columns by key.
+void nextPress(Context& c, std::vector<Outcome>& out) {
+  Outcome o = c.outcome("next");
+  auto editor = c.harness.openEditor(c.records);
+  Engine engine(c.path);
+  floors::RowReader reader(engine, pageColumns(c.fields, 0));
+  const int presses = int(std::min(1000L, (c.records - 1) / 3));
+  long shown = 1;
+  Rounds rounds;
+  while (rounds.another()) {
+    measure(o, false, presses, [&] {
+      for (int i = 0; i < presses; ++i) editor->Check1[Form1::cmdNext]->press();
+    });
+    const long from = shown;
+    shown += presses;
+    const QString expected = QStringLiteral("Record %1 of %2").arg(shown).arg(c.records);
+    if (editor->lblRecord->caption() != expected)
+      o.addNote(QStringLiteral("the editor shows \"%1\"").arg(editor->lblRecord->caption()));
+    measure(o, true, presses, [&] {
+      for (int i = 1; i <= presses; ++i) reader.read(from + i);
+    });
+  }
+  o.addNote(QStringLiteral("mean of %1 presses").arg(presses));
+  out.push_back(o);
+}
+
+// Page change while browsing: back and forth between pages 1 and 2, against reading the other
+// page's columns of the record on show by its key.
+void pageChange(Context& c, std::vector<Outcome>& out) {
+  Outcome o = c.outcome("page");
+  auto editor = c.harness.openEditor(c.records);
+  Engine engine(c.path);
+  floors::RowReader first(engine, pageColumns(c.fields, 0)),
+      second(engine, pageColumns(c.fields, 1));
+  constexpr int kChanges = 20;
+  Rounds rounds;
+  while (rounds.another()) {
+    measure(o, false, kChanges, [&] {
+      for (int i = 0; i < kChanges; ++i)
+        editor->SSTab1->bar()->setCurrentIndex(1 - editor->SSTab1->tab());
+    });
+    if (editor->SSTab1->tab() != 0) o.addNote(QStringLiteral("the page did not change"));
+    measure(o, true, kChanges, [&] {
+      for (int i = 0; i < kChanges; ++i) (i % 2 == 0 ? second : first).read(1);
+    });
+  }
+  o.addNote(QStringLiteral("mean of %1 changes").arg(kChanges));
+  out.push_back(o);
+}
+
+// A search through the search window until its list is complete, against the same statement
+// run on the engine with a like() of the floor's own.
+void searchWindow(Context& c, const char* id, const QString& text, std::vector<Outcome>& out) {
+  Outcome o = c.outcome(id);
+  auto editor = c.harness.openEditor(c.records);
+  Rounds rounds;
+  double firstRows = -1;
+  int listed = 0;
+  long found = 0;
+  while (rounds.another()) {
+    Form4 window(editor.get());
+    window.show();
+    window.Text1->setText(text);
+    bool finished = false;
+    QObject::connect(&window, &Form4::searchFinished, [&] { finished = true; });
+    // Read from the model, whichever the window shows its results with.
+    auto rowsListed = [&] { return window.ListView1->model()->rowCount(); };
+    QElapsedTimer clock;
+    double first = -1;
+    measure(o, false, 1, [&] {
+      clock.start();
+      window.Check3->press();
+      const bool done = waitUntil(
+          [&] {
+            if (first < 0 && rowsListed() > 0) first = double(clock.nsecsElapsed()) / 1e9;
+            return finished || !window.searching();
+          },
+          kWaitMs);
+      if (!done) o.addNote(QStringLiteral("the search did not finish"));
+    });
+    if (first >= 0) firstRows = firstRows < 0 ? first : std::min(firstRows, first);
+    listed = rowsListed();
+    const QString statement = window.statement();
+    window.close();
+    measure(o, true, 1, [&] { found = floors::search(c.path, statement); });
+  }
+  o.addNote(QStringLiteral("\"%1\": %2 rows listed").arg(text, withSeparators(listed)));
+  if (found != listed) o.addNote(QStringLiteral("the floor found %1").arg(withSeparators(found)));
+  if (firstRows >= 0)
+    o.addNote(QStringLiteral("first rows listed after %1 s").arg(firstRows, 0, 'f', 3));
+  out.push_back(o);
+}
+
+// The report of page 1 through "Generate Reports" with nothing opened, against a bare writer.
+void reportPage1(Context& c, std::vector<Outcome>& out) {
+  Outcome o = c.outcome("report");
+  auto editor = c.harness.openEditor(c.records);
+  QTemporaryDir folder;
+  sheet::setOutputDirectory(folder.path());
+  QString opened;
+  sheet::setOpener([&](const QString& path) {
+    opened = path;
+    return true;
+  });
+  const QString floorFile = QDir(folder.path()).filePath(QStringLiteral("floor.xlsx"));
+  qint64 figureBytes = 0, floorBytes = 0;
+  long written = 0;
+  Rounds rounds;
+  while (rounds.another()) {
+    opened.clear();
+    measure(o, false, 1, [&] { editor->Check1[Form1::cmdGenerateReports]->press(); });
+    if (opened.isEmpty()) o.addNote(QStringLiteral("no report was made"));
+    figureBytes = QFileInfo(opened).size();
+    QFile::remove(opened);
+    measure(o, true, 1,
+            [&] { written = floors::report(c.path, pageColumns(c.fields, 0), floorFile); });
+    floorBytes = QFileInfo(floorFile).size();
+    QFile::remove(floorFile);
+  }
+  if (written != c.records)
+    o.addNote(QStringLiteral("the floor wrote %1 rows").arg(withSeparators(written)));
+  o.addNote(QStringLiteral("files %1 MB and %2 MB (floor)")
+                .arg(double(figureBytes) / 1e6, 0, 'f', 1)
+                .arg(double(floorBytes) / 1e6, 0, 'f', 1));
+  out.push_back(o);
+}
+
+// An identical copy of the file, on the disk before the floor runs: the engine's commit waits for
+// the file to be on the disk, and must not wait for the copy's own pages too.
+void copyToDisk(const QString& from, const QString& to) {
+  QFile::remove(to);
+  if (!QFile::copy(from, to)) throw std::runtime_error("cannot copy " + from.toStdString());
+  QFile copy(to);
+  if (copy.open(QIODevice::ReadWrite)) ::fsync(copy.handle());
+}
+
+// Types a new field into the field editor and presses OK, timed from the press.
+void addThroughFieldEditor(Context& c, Form6& list, Outcome& add) {
+  c.harness.onNextModal([&](QWidget* modal) {
+    auto* editor = qobject_cast<Form2*>(modal);
+    if (!editor) return false;
+    editor->setCaptionText(kNewField);
+    editor->setTypeText(QStringLiteral("Textfield"));
+    editor->Text2->setText(QStringLiteral("4"));
+    measure(add, false, 1, [&] { editor->Check2->press(); });
+    return true;
+  });
+  list.Check2->press();
+}
+
+// A field added and deleted again through the field list and the field editor (so the
+// database keeps its shape), against the engine's ALTER TABLE on a copy of the file.
+void fieldAddDelete(Context& c, std::vector<Outcome>& out) {
+  Outcome add = c.outcome("field-add"), drop = c.outcome("field-delete");
+  auto editor = c.harness.openEditor(c.records);
+  Form6 list(editor.get());
+  list.Form_Load();
+  list.show();
+  const QString copy = QDir(c.folder).filePath(QStringLiteral("copy.mdb"));
+  Rounds rounds;
+  while (rounds.another()) {
+    copyToDisk(c.path, copy);
+    {
+      Engine engine(copy);
+      const std::string column = "[" + kNewField.toStdString() + "]";
+      measure(add, true, 1,
+              [&] { engine.exec("ALTER TABLE CustomTable ADD COLUMN " + column + " TEXT"); });
+      measure(drop, true, 1, [&] { engine.exec("ALTER TABLE CustomTable DROP COLUMN " + column); });
+    }
+    QFile::remove(copy);
+
+    const int before = list.ListView1->rowCount();
+    addThroughFieldEditor(c, list, add);
+    if (list.ListView1->rowCount() != before + 1) {
+      add.addNote(QStringLiteral("the field was not added"));
+      break;
+    }
+    list.ListView1->selectRow(before);
+    measure(drop, false, 1, [&] { list.Check3->press(); });
+    if (list.ListView1->rowCount() != before) {
+      drop.addNote(QStringLiteral("the field was not deleted"));
+      break;
+    }
+  }
+  drop.addNote(QStringLiteral("an empty field, just added"));
+  list.close();
+  out.push_back(add);
+  out.push_back(drop);
+}
+
+}  // namespace
+
+QString stepLabel(const QString& id) {
+  for (const StepInfo& s : kSteps)
+    if (id == QLatin1String(s.id)) return QString::fromUtf8(s.label);
+  return id;
+}
+
+int stepOrder(const QString& id) {
+  const auto at = std::find_if(std::begin(kSteps), std::end(kSteps),
+                               [&](const StepInfo& s) { return id == QLatin1String(s.id); });
+  return int(at - std::begin(kSteps));
+}
+
+QStringList processesFor(int fields) {
+  QStringList processes;
+  for (const StepInfo& s : kSteps) {
+    const QString process = QString::fromLatin1(s.process);
+    if ((fields <= 52 || s.wide) && !processes.contains(process)) processes << process;
+  }
+  return processes;
+}
+
+std::vector<Outcome> runProcess(const QString& process, const QString& folder, long records,
+                                int fields) {
+  Harness harness(folder);
+  Context c{folder, QDir(folder).filePath(Access1::kDatabaseFileName), records, fields, harness};
+  const std::map<QString, std::function<void(std::vector<Outcome>&)>> processes = {
+      {QStringLiteral("startup"), [&](auto& out) { startUp(c, out); }},
+      {QStringLiteral("next"), [&](auto& out) { nextPress(c, out); }},
+      {QStringLiteral("page"), [&](auto& out) { pageChange(c, out); }},
+      {QStringLiteral("search-every"),
+       [&](auto& out) { searchWindow(c, "search-every", kEveryRecordText, out); }},
+      {QStringLiteral("search-rare"),
+       [&](auto& out) { searchWindow(c, "search-rare", kRareText, out); }},
+      {QStringLiteral("report"), [&](auto& out) { reportPage1(c, out); }},
+      {QStringLiteral("fields"), [&](auto& out) { fieldAddDelete(c, out); }},
+  };
+  std::vector<Outcome> out;
+  const auto found = processes.find(process);
+  if (found == processes.end()) throw std::runtime_error("no step " + process.toStdString());
+  found->second(out);
+  for (Outcome& o : out) {
+    o.peakKb = processPeakKb();
+    for (const QString& message : harness.takeMessages())
+      o.addNote(QStringLiteral("message box: %1").arg(message));
+  }
+  return out;
+}
+
+}  // namespace bench
