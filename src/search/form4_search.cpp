@@ -251,8 +251,9 @@ bool Form4::showInEditor(const QString& id) {
   }
   try {
     // A record deleted by another program since the editor read its keys is still a position
-    // to move to; its values fail, and must fail before the editor shows any of them.
-    for (int column = 0; column < records.FieldCount(); ++column) records.Fields(column).Value();
+    // to move to; its values fail, and must fail before the editor shows any of them. The key
+    // alone tells, without teaching the editor's cursor to read every column from now on.
+    records.Fields(0).Value();
     editor_->setFieldsData();
   } catch (const adodb::Error&) {
     returnTo(records, before);
