@@ -158,13 +158,16 @@ Workbook::Workbook() : sheets_(this) {
 Workbook::~Workbook() { discard(); }
 
 void Workbook::checkChangeable() const {
+  if (state_ == State::Written || state_ == State::Failed) notChangeable();
+}
+
+void Workbook::notChangeable() const {
   if (state_ == State::Written)
     throw Error(Error::Usage,
                 QStringLiteral("The workbook was already written to %1 and can't change any more.")
                     .arg(QDir::toNativeSeparators(fileName_)),
                 fileName_);
-  if (state_ == State::Failed)
-    throw Error(Error::Usage, QStringLiteral("The workbook could not be written and is closed."));
+  throw Error(Error::Usage, QStringLiteral("The workbook could not be written and is closed."));
 }
 
 void Workbook::checkEditing(const char* what) const {
@@ -176,8 +179,8 @@ void Workbook::checkEditing(const char* what) const {
 // The file is begun with the first cell: from then on rows are streamed to temporary files, and
 // the sheets as they are then are the sheets the file has.
 void Workbook::start() {
-  checkChangeable();
   if (state_ == State::Streaming) return;
+  checkChangeable();
   directory_ = outputDirectory();
   // Written under a hidden name first: the final name is chosen once the file is complete.
   partPath_ = QDir(directory_).filePath(

@@ -266,6 +266,7 @@ class Workbook {
 
   Workbook();
   void checkChangeable() const;
+  [[noreturn]] void notChangeable() const;
   void checkEditing(const char* what) const;
   void start();
   void write(const WaitHook& hook);

@@ -31,23 +31,32 @@ bool isWide(char32_t c) {
 }
 
 // In widths of a digit of the default font: an estimate, a little generous rather than short.
+const std::array<double, 128> kAsciiWidths = [] {
+  std::array<double, 128> widths;
+  widths.fill(1.0);
+  for (char upper = 'A'; upper <= 'Z'; ++upper) widths[upper] = 1.15;
+  const auto set = [&](const char* chars, double width) {
+    for (; *chars; ++chars) widths[static_cast<unsigned char>(*chars)] = width;
+  };
+  set("mwMW@%", 1.5);
+  set("ijlI.,:;'|!", 0.5);
+  set("frt()[]{}/\\- \"", 0.7);
+  return widths;
+}();
+
 double charWidth(char32_t c) {
-  static const auto ascii = [] {
-    std::array<double, 128> widths;
-    widths.fill(1.0);
-    for (char upper = 'A'; upper <= 'Z'; ++upper) widths[upper] = 1.15;
-    const auto set = [&](const char* chars, double width) {
-      for (; *chars; ++chars) widths[static_cast<unsigned char>(*chars)] = width;
-    };
-    set("mwMW@%", 1.5);
-    set("ijlI.,:;'|!", 0.5);
-    set("frt()[]{}/\\- \"", 0.7);
-    return widths;
-  }();
-  if (c < 0x80) return ascii[c];
+  if (c < 0x80) return kAsciiWidths[c];
   if (isWide(c)) return 2.0;
   return QChar::isUpper(c) ? 1.15 : 1.0;
 }
+
+// The ASCII widths for a scan, with -1 for the characters it has to look at: they end a line,
+// are left out of its width, or may need escaping.
+const std::array<double, 128> kScanWidths = [] {
+  std::array<double, 128> widths = kAsciiWidths;
+  for (unsigned char special : {'\0', '\n', '\r', '_'}) widths[special] = -1;
+  return widths;
+}();
 
 // The widest line of a text, fed one character at a time.
 class LineWidths {
@@ -60,6 +69,7 @@ class LineWidths {
       line_ += charWidth(c);
     }
   }
+  void addWidth(double width) { line_ += width; }
   double widest() const { return std::max(widest_, line_); }
 
  private:
@@ -135,21 +145,28 @@ bool scanUtf8(QByteArrayView text, Utf8Scan* scan) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const unsigned char* end = p + text.size();
   LineWidths widths;
-  qsizetype units = 0;  // UTF-16 code units: what a cell's limit counts
+  // UTF-16 code units, what a cell's limit counts: a byte each, less the bytes that continue a
+  // character, plus one for each character past U+FFFF.
+  qsizetype units = text.size();
   bool plain = true;
   while (p < end) {
-    char32_t c = *p;
-    int length = 1;
-    if (c < 0x80) {
-      if (c == 0 || (c == '_' && p + 1 < end && (p[1] == 'x' || p[1] == 'X'))) plain = false;
-    } else {
-      const int32_t decoded = decodeMultiByte(p, end, &length);
-      if (decoded < 0) return false;
-      c = char32_t(decoded);
-      if (c >= 0x10000) ++units;
+    const unsigned char byte = *p;
+    if (byte < 0x80) {
+      ++p;
+      const double width = kScanWidths[byte];
+      if (width >= 0) {
+        widths.addWidth(width);
+        continue;
+      }
+      if (byte == 0 || (byte == '_' && p < end && (*p == 'x' || *p == 'X'))) plain = false;
+      widths.add(byte);
+      continue;
     }
-    ++units;
-    widths.add(c);
+    int length = 0;
+    const int32_t c = decodeMultiByte(p, end, &length);
+    if (c < 0) return false;
+    units -= length - (c >= 0x10000 ? 2 : 1);
+    widths.add(char32_t(c));
     p += length;
   }
   scan->plain = plain && units <= MaxCellText;

@@ -12,14 +12,22 @@ namespace {
 // What AutoFit adds to the measured text, so an estimate a little short still shows it all.
 constexpr double FitMargin = 0.75;
 
-void checkCell(int row, int column) {
+[[noreturn]] void outsideTheSheet(int row, int column) {
   if (row < 1 || row > MaxRows)
     throw Error(Error::Usage,
                 QStringLiteral("Row %1 is outside the sheet (1 to %2).").arg(row).arg(MaxRows));
-  if (column < 1 || column > MaxColumns)
-    throw Error(Error::Usage, QStringLiteral("Column %1 is outside the sheet (1 to %2).")
-                                  .arg(column)
-                                  .arg(MaxColumns));
+  throw Error(Error::Usage, QStringLiteral("Column %1 is outside the sheet (1 to %2).")
+                                .arg(column)
+                                .arg(MaxColumns));
+}
+
+[[noreturn]] void wasDeleted(const QString& sheet) {
+  throw Error(Error::Usage, QStringLiteral("The sheet \"%1\" was deleted.").arg(sheet));
+}
+
+// Called for every cell written, so the failure is out of the way.
+inline void checkCell(int row, int column) {
+  if (row < 1 || row > MaxRows || column < 1 || column > MaxColumns) outsideTheSheet(row, column);
 }
 
 template <typename F>
@@ -66,6 +74,8 @@ void Range::setValue(const QVariant& value) const {
 }
 
 void Range::setValue(Utf8 text) const {
+  if (area_.firstRow == area_.lastRow && area_.firstColumn == area_.lastColumn)
+    return sheet_->setCellText(area_.firstRow, area_.firstColumn, text.bytes);  // a cell, mostly
   forEachCell(area_, [&](int row, int column) { sheet_->setCellText(row, column, text.bytes); });
 }
 
@@ -92,8 +102,7 @@ Worksheet::Worksheet(Workbook* workbook, const QString& name)
 Worksheet::~Worksheet() = default;
 
 void Worksheet::checkAlive() const {
-  if (deleted_)
-    throw Error(Error::Usage, QStringLiteral("The sheet \"%1\" was deleted.").arg(name_));
+  if (deleted_) wasDeleted(name_);
 }
 
 void Worksheet::checkChangeable() const {
@@ -231,9 +240,9 @@ void Worksheet::setCellBold(int row, int column, bool bold) {
   pendingCell(row, column).bold = bold;
 }
 
+// The row and the column were checked when the Range was made.
 Worksheet::PendingCell& Worksheet::pendingCell(int row, int column) {
   checkAlive();
-  checkCell(row, column);
   workbook_->start();
   if (row < currentRow_)
     throw Error(Error::Usage,
@@ -246,12 +255,15 @@ Worksheet::PendingCell& Worksheet::pendingCell(int row, int column) {
     currentRow_ = row;
   }
   if (PendingCell* cell = findPending(column)) return *cell;
-  // A new cell takes the next kept slot, then moves to its column's place.
+  // A new cell takes the next kept slot, then moves to its column's place unless it is the
+  // rightmost, as it mostly is.
+  const bool rightmost = rowCells_ == 0 || row_[rowCells_ - 1].column < column;
   if (rowCells_ == row_.size()) row_.emplace_back();
   PendingCell& added = row_[rowCells_++];
   added.clear();
   added.column = column;
   added.bold = false;
+  if (rightmost) return added;
   const auto end = row_.begin() + std::ptrdiff_t(rowCells_);
   const auto at = firstFrom(row_.begin(), end - 1, column);
   std::rotate(at, end - 1, end);
