@@ -15,6 +15,7 @@
 // PageSetup) or as light handles (Range, Font, Columns) that stay valid while it lives.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
@@ -23,7 +24,6 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 class QDateTime;
@@ -187,7 +187,7 @@ class Worksheet {
     enum Type { Empty, Text, Number, Boolean };
     int column = 0;
     Type type = Empty;
-    std::string text;  // UTF-8, as the file stores it: escaped and cut to fit
+    QByteArray text;  // UTF-8, as the file stores it: escaped and cut to fit
     double number = 0;
     bool bold = false;
     bool cut = false;
@@ -270,7 +270,6 @@ class Workbook {
   void checkEditing(const char* what) const;
   void start();
   void write(const WaitHook& hook);
-  int close(const WaitHook& hook, bool* cancelled);
   QString writeFailure(int error) const;
   std::vector<lxw_worksheet*> targets() const;
   void discard();

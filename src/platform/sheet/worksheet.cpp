@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace sheet {
 
@@ -185,9 +186,9 @@ void Worksheet::select(const Area& area) {
 
 // --- streaming cells
 
+// The text is left for the next value to overwrite: it counts only for a Text cell.
 void Worksheet::PendingCell::clear() {
   type = Empty;
-  text.clear();
   cut = false;
   width = 0;
 }
@@ -224,7 +225,8 @@ void Worksheet::setCellText(int row, int column, QByteArrayView utf8) {
     return;
   }
   cell.type = PendingCell::Text;
-  cell.text.assign(utf8.data(), size_t(utf8.size()));
+  cell.text.resize(utf8.size());  // keeps the buffer of an earlier row's cell
+  std::memcpy(cell.text.data(), utf8.data(), size_t(utf8.size()));
   cell.width = scan.width;
 }
 
@@ -232,7 +234,7 @@ void Worksheet::setStoredText(PendingCell& cell, const QString& text) {
   if (text.isEmpty()) return;
   const QString stored = detail::cellText(text, &cell.cut);
   cell.type = PendingCell::Text;
-  cell.text = stored.toStdString();
+  cell.text = stored.toUtf8();
   cell.width = detail::displayWidth(stored, false);
 }
 
@@ -296,7 +298,7 @@ void Worksheet::writeCell(PendingCell& cell) {
       if (format) error = worksheet_write_blank(target_, row, column, format);
       break;
     case PendingCell::Text:
-      error = worksheet_write_string(target_, row, column, cell.text.c_str(), format);
+      error = worksheet_write_string(target_, row, column, cell.text.constData(), format);
       break;
     case PendingCell::Number:
       error = worksheet_write_number(target_, row, column, cell.number, format);
