@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <optional>
 
 using namespace adodb;
 using fixture::errorNumber;
@@ -645,6 +646,95 @@ class TestAdodbConnection : public QObject {
     connection.CommitTrans();
     QCOMPARE(customColumns(other), 4);
     QCOMPARE(catalogue(other), QStringList{"Phone"});
+  }
+
+  // A statement watched by a progress function that says stop: it is cancelled and, like any
+  // failure, changes nothing; the connection goes on working.
+  void progressCancelsALongStatement_data() {
+    QTest::addColumn<QString>("call");
+    QTest::newRow("insert") << "insert";
+    QTest::newRow("drop column") << "drop";
+    QTest::newRow("drop column in a transaction") << "drop in a transaction";
+    QTest::newRow("query") << "query";
+  }
+
+  void progressCancelsALongStatement() {
+    QFETCH(QString, call);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::addNumberedPeople(connection, 20000);
+    const fixture::ProgressInterval interval(0);  // whenever the engine looks
+    int ticks = 0;
+    connection.setProgress([&] {
+      ++ticks;
+      return false;
+    });
+    Recordset rs;
+    std::optional<Transaction> transaction;
+    const auto error = errorOf([&] {
+      if (call == "insert")
+        connection.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+                           "INSERT INTO CustomTable ([Name]) SELECT 'more' FROM n");
+      if (call == "drop") connection.Execute("ALTER TABLE `CustomTable` DROP COLUMN [City]");
+      if (call == "drop in a transaction") {
+        transaction.emplace(connection);
+        connection.Execute("insert into FieldControl values ('Name', 'Textfield', '8', '')");
+        connection.Execute("ALTER TABLE `CustomTable` DROP COLUMN [City]");
+      }
+      if (call == "query")
+        rs.Open("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000000) "
+                "SELECT count(*) FROM n", connection, adOpenStatic, adLockReadOnly);
+    });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::OperationCancelled);
+    QCOMPARE(error->Description(), QString("The operation was cancelled."));
+    QCOMPARE(ticks, 1);
+    transaction.reset();  // what a failure does: roll back (the engine may have done so already)
+    connection.setProgress({});
+    QCOMPARE(rs.State(), adStateClosed);
+    QCOMPARE(records(connection), 20000L);
+    QCOMPARE(columnsOf(connection, "CustomTable"), QStringList({"ID", "Name", "City"}));
+    QCOMPARE(catalogue(connection), QStringList());
+    Connection other = db.open();
+    QCOMPARE(customColumns(other), 3);
+    connection.Execute("ALTER TABLE `CustomTable` DROP COLUMN [City]");
+    QCOMPARE(customColumns(other), 2);
+  }
+
+  // While a statement runs the progress function is called, and the connection refuses what it
+  // would ask of it; a function that throws cancels; an empty one watches nothing.
+  void progressWatchesWithoutChanging() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::addNumberedPeople(connection, 20000);
+    const fixture::ProgressInterval interval(0);
+    int ticks = 0;
+    std::optional<Error> refused;
+    connection.setProgress([&] {
+      ++ticks;
+      if (!refused) refused = errorOf([&] { connection.Execute("update CustomTable set [Name] = 'x'"); });
+      if (!refused) refused = Error(0, "ran");
+      return true;
+    });
+    connection.Execute("ALTER TABLE `CustomTable` DROP COLUMN [City]");
+    QVERIFY(ticks > 0);
+    QVERIFY(refused);
+    QCOMPARE(refused->Number(), errors::StillExecuting);
+    QCOMPARE(columnsOf(connection, "CustomTable"), QStringList({"ID", "Name"}));
+    Recordset rs;
+    rs.Open("select [Name] from CustomTable where ID = 7", connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.Fields(0).Value(), QVariant("n7"));
+
+    connection.setProgress([]() -> bool { throw std::runtime_error("out of the tick"); });
+    QCOMPARE(errorNumber([&] { connection.Execute("update CustomTable set [Name] = 'x'"); }),
+             errors::OperationCancelled);
+    QCOMPARE(records(connection), 20000L);
+
+    connection.setProgress({});
+    connection.Execute("update CustomTable set [Name] = 'x'");
+    Recordset changed;
+    changed.Open("select count(*) from CustomTable where [Name] = 'x'", connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(changed.Fields(0).Value(), QVariant(20000LL));
   }
 
   void transactionGuard() {

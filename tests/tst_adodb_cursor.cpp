@@ -333,6 +333,151 @@ class TestAdodbCursor : public QObject {
     QCOMPARE(rs.Fields(0).Value(), QVariant(5LL));
   }
 
+  // Once values have been asked for, a move reads the key and those columns only: a column
+  // asked for later is read then, and that read can fail without changing anything else.
+  void aMoveReadsTheColumnsAskedForSoFar() {
+    const fixture::BusyTimeout timeout(20);
+    People people;
+    Recordset rs = people.open();
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Paris"));
+    rs.MoveLast();
+    fixture::WriteLock lock(people.db);
+    QCOMPARE(rs.Fields("City").Value(), QVariant("007"));  // read by the move
+    const auto error = fixture::errorOf([&] { rs.Fields("Name").Value(); });
+    QVERIFY(error);
+    QVERIFY2(error->Description().startsWith("Another program is using the database file"),
+             qPrintable(error->Description()));
+    QCOMPARE(rs.AbsolutePosition(), 5L);
+    QCOMPARE(rs.Fields("City").Value(), QVariant("007"));
+    lock.release();
+    QCOMPARE(rs.Fields("Name").Value(), QVariant(""));
+    QCOMPARE(rs.Fields(0).Value(), QVariant(5LL));
+  }
+
+  // A column dropped by another program meanwhile: moves go on over the columns asked for, the
+  // columns still there are read when asked for, and the dropped one fails then, leaving the
+  // record where it was.
+  void aColumnNotAskedForMayGoMeanwhile() {
+    People people;
+    people.connection.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
+    Recordset rs = people.open();
+    QCOMPARE(name(rs), QString("Smith"));
+    people.db.open().Execute("ALTER TABLE `CustomTable` DROP COLUMN [Phone]");
+    rs.MoveNext();
+    QCOMPARE(name(rs), QString("Jones"));
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Smyrna"));
+    QCOMPARE(errorNumber([&] { rs.Fields("Phone").Value(); }), errors::CommandError);
+    QCOMPARE(rs.AbsolutePosition(), 2L);
+    rs.MoveNext();
+    QCOMPARE(name(rs), QString("Brown"));
+    QVERIFY(rs.Fields("City").Value().isNull());
+  }
+
+  // A static cursor reads a column asked for late for its whole block, matched by key: a record
+  // deleted since the block was read has no value there, the others have theirs.
+  void aColumnAskedForLateIsReadForTheBlock() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::addNumberedPeople(connection, 600);
+    Recordset rs;
+    rs.Open("select * from CustomTable", connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.Fields("Name").Value(), QVariant("n1"));
+    rs.setAbsolutePosition(300);  // a block of its own, read with Name only
+    Connection other = db.open();
+    other.Execute("delete from CustomTable where ID in (299, 301)");
+    other.Execute("update CustomTable set [City] = 'moved' where ID = 302");
+    QCOMPARE(rs.Fields("City").Value(), QVariant("c300"));
+    rs.MoveNext();
+    QCOMPARE(rs.Fields("Name").Value(), QVariant("n301"));  // read with the block
+    QCOMPARE(errorNumber([&] { rs.Fields("City").Value(); }), errors::DeletedRow);
+    rs.MoveNext();
+    QCOMPARE(rs.Fields("City").Value(), QVariant("moved"));
+    rs.MoveNext();
+    QCOMPARE(rs.Fields("City").Value(), QVariant("c303"));
+    rs.setAbsolutePosition(299);  // a block read after the delete
+    QCOMPARE(errorNumber([&] { rs.Fields("Name").Value(); }), errors::DeletedRow);
+    QCOMPARE(errorNumber([&] { rs.Fields("City").Value(); }), errors::DeletedRow);
+  }
+
+  // A block read that fails halfway (a damaged page) leaves nothing behind for the next one.
+  void aFailedBlockReadLeavesNoValuesBehind() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    connection.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                       "INSERT INTO CustomTable ([Name]) SELECT printf('record-%03d-', i) || "
+                       "substr(hex(zeroblob(150)), 1, 300) FROM n");
+    Recordset rs;
+    rs.Open("select * from CustomTable", connection, adOpenStatic, adLockReadOnly);
+    QVERIFY(rs.Fields("Name").Value().toString().startsWith("record-001-"));
+    fixture::damagePage(db.path(), "record-390-", true);
+    QCOMPARE(errorNumber([&] { rs.setAbsolutePosition(300); }), errors::Unspecified);
+    rs.setAbsolutePosition(200);
+    QVERIFY2(rs.Fields("Name").Value().toString().startsWith("record-200-"),
+             qPrintable(rs.Fields("Name").Value().toString().left(12)));
+    rs.MoveNext();
+    QVERIFY(rs.Fields("Name").Value().toString().startsWith("record-201-"));
+  }
+
+  // Utf8() hands out the stored bytes as they are; a number and an unwritten value as the text
+  // Value() gives.
+  void utf8_data() {
+    QTest::addColumn<QString>("source");  // keyset, static, snapshot
+    QTest::newRow("keyset") << "keyset";
+    QTest::newRow("static") << "static";
+    QTest::newRow("snapshot") << "snapshot";
+  }
+
+  void utf8() {
+    QFETCH(QString, source);
+    fixture::Database db;
+    Connection connection = db.open();
+    connection.Execute("create table Plain (ID INTEGER PRIMARY KEY, v)");
+    const QList<QPair<QString, QByteArray>> cases = {
+        {"'007'", "007"},
+        {"'  padded  '", "  padded  "},
+        {"'a' || char(13, 10) || 'b' || char(13)", "a\r\nb\r"},
+        {"char(65279) || 'x'", "\xEF\xBB\xBFx"},
+        {"'Chlo\xC3\xA9'", "Chlo\xC3\xA9"},
+        {"cast(x'ff41' as text)", "\xFF" "A"},  // not UTF-8: still not converted
+        {"''", ""},
+        {"42", "42"},
+        {"-1.5", "-1.5"},
+        {"x'0001'", QByteArray("\x00\x01", 2)},
+    };
+    for (int i = 0; i < cases.size(); ++i)
+      connection.Execute(QStringLiteral("insert into Plain values (%1, %2)").arg(i + 1).arg(cases[i].first));
+    connection.Execute("insert into Plain values (100, NULL)");
+    Recordset rs;
+    if (source == "snapshot")
+      rs.Open("select * from Plain order by ID", connection, adOpenStatic, adLockReadOnly);
+    else
+      rs.Open("select * from Plain", connection, source == "keyset" ? adOpenKeyset : adOpenStatic, adLockOptimistic);
+    for (const auto& expected : cases) {
+      const QByteArrayView id = rs.Fields(0).Utf8();
+      const QByteArrayView v = rs.Fields(1).Utf8();
+      QVERIFY(v.data() != nullptr);
+      QCOMPARE(v.toByteArray(), expected.second);
+      QCOMPARE(id.toByteArray(), QByteArray::number(rs.AbsolutePosition()));  // still valid
+      if (!expected.second.startsWith("\xFF") && !expected.second.startsWith('\0'))
+        QCOMPARE(QString::fromUtf8(v.data(), v.size()).remove(QChar(0xFEFF)),
+                 rs.Fields(1).Value().toString().remove(QChar(0xFEFF)));
+      rs.MoveNext();
+    }
+    QVERIFY(rs.Fields(1).Utf8().isNull());
+    QVERIFY(rs.Fields(1).Utf8().data() == nullptr);
+    rs.MoveNext();
+    QCOMPARE(errorNumber([&] { rs.Fields(1).Utf8(); }), errors::NoCurrentRecord);
+    if (source != "keyset") return;
+    rs.MoveFirst();
+    rs.Fields(1).setValue("typed");
+    QCOMPARE(rs.Fields(1).Utf8().toByteArray(), QByteArray("typed"));
+    rs.Fields(1).setValue(QVariant());
+    QVERIFY(rs.Fields(1).Utf8().isNull());
+    rs.CancelUpdate();
+    rs.AddNew();
+    QVERIFY(rs.Fields(1).Utf8().isNull());
+  }
+
   // A write reads back the record it wrote in the same statement: the current record is the
   // written one at once, also when the file is locked right after.
   void aWrittenRecordIsCurrentAtOnce() {

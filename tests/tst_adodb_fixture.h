@@ -79,16 +79,29 @@ inline void addPeople(adodb::Connection& connection, const QList<QPair<QString, 
   }
 }
 
-// Sets the busy timeout for the connections opened while it lives, and puts it back afterwards.
-struct BusyTimeout {
-  explicit BusyTimeout(int ms) : saved(adodb::Connection::busyTimeoutMs()) {
-    adodb::Connection::setBusyTimeoutMs(ms);
-  }
-  ~BusyTimeout() { adodb::Connection::setBusyTimeoutMs(saved); }
-  BusyTimeout(const BusyTimeout&) = delete;
-  BusyTimeout& operator=(const BusyTimeout&) = delete;
+// Adds `count` records in one statement: record i has the Name "n<i>" and the City "c<i>".
+inline void addNumberedPeople(adodb::Connection& connection, int count) {
+  connection.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                    "WHERE i < %1) INSERT INTO CustomTable ([Name], [City]) "
+                                    "SELECT 'n' || i, 'c' || i FROM n")
+                         .arg(count));
+}
+
+// Sets one of the connections' settings while it lives, and puts it back afterwards.
+template <int (*get)(), void (*set)(int)>
+struct ConnectionSetting {
+  explicit ConnectionSetting(int ms) : saved(get()) { set(ms); }
+  ~ConnectionSetting() { set(saved); }
+  ConnectionSetting(const ConnectionSetting&) = delete;
+  ConnectionSetting& operator=(const ConnectionSetting&) = delete;
   int saved;
 };
+// The busy timeout of the connections opened meanwhile.
+using BusyTimeout =
+    ConnectionSetting<&adodb::Connection::busyTimeoutMs, &adodb::Connection::setBusyTimeoutMs>;
+// How often the progress function is called.
+using ProgressInterval = ConnectionSetting<&adodb::Connection::progressIntervalMs,
+                                           &adodb::Connection::setProgressIntervalMs>;
 
 // Another program's write lock on the file (BEGIN EXCLUSIVE): nobody else reads or writes until
 // release(). Connections of the test should be opened with a short BusyTimeout.

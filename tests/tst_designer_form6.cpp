@@ -5,8 +5,12 @@
 #include "odd_files.h"
 
 #include "ui/pointer.h"
+#include "ui/progress.h"
 
 #include <QHeaderView>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScopeGuard>
 
 using namespace designer_test;
 
@@ -312,6 +316,85 @@ class TestDesignerForm6 : public QObject {
     QVERIFY(seen->seen);
     QCOMPARE(seen->text, QString("The field \"B\" is no longer in the database; close the field "
                                  "list and open it again.\nNothing was changed."));
+  }
+
+  // --- a long delete -----------------------------------------------------------------------------
+
+  // The delete of a field on a large table shows its progress at once (the delay is cut to
+  // nothing here), and the press on the dialog comes while the engine is at work: Cancel stops it
+  // and leaves everything as it was; closing the window waits for the delete to end.
+  void longDelete_data() {
+    QTest::addColumn<QString>("press");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("close box") << "close";
+  }
+  void longDelete() {
+    QFETCH(QString, press);
+    FieldListFixture app;
+    app.addFields({text("A"), text("B"), text("C")});
+    ADO_VERIFY(app.connect().Execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO CustomTable ([A], [B], [C]) SELECT 'a' || i, 'b' || i, 'c' || i FROM n"));
+    const int delay = ui::Progress::delayMs();
+    const int interval = adodb::Connection::progressIntervalMs();
+    const auto restore = qScopeGuard([&] {
+      ui::Progress::setDelayMs(delay);
+      adodb::Connection::setProgressIntervalMs(interval);
+    });
+    ui::Progress::setDelayMs(0);
+    adodb::Connection::setProgressIntervalMs(0);
+    Form6* list = app.open();
+    list->ListView1->selectRow(1);
+    const QList<QStringList> shown = listRows(list);
+    QString label;
+    bool openDuringDelete = false;
+    QTimer presser;  // presses as soon as the dialog is on show, while the delete runs
+    connect(&presser, &QTimer::timeout, [&] {
+      auto* dialog = list->findChild<QProgressDialog*>();
+      if (!dialog || !dialog->isVisible()) return;
+      presser.stop();
+      label = dialog->labelText();
+      if (press == "cancel") {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+      } else {
+        list->close();
+        openDuringDelete = list->isVisible();
+      }
+    });
+    presser.start(0);
+    auto seen = pressAndAnswer(list->Check3);
+    QVERIFY2(!presser.isActive(), "the dialog never showed");
+    QCOMPARE(label, QString("Deleting the field \"B\"..."));
+    QVERIFY(list->findChildren<QProgressDialog*>().isEmpty());
+    adodb::Connection c = app.connect();
+    adodb::Recordset intact;
+    intact.Open("select count(*) from CustomTable where [A] = 'a' || ID and [C] = 'c' || ID", c,
+                adodb::adOpenStatic, adodb::adLockReadOnly);
+    QCOMPARE(intact.Fields(0).Value(), QVariant(100000LL));
+    if (press == "close") {
+      QVERIFY(openDuringDelete);
+      QVERIFY2(!seen->seen, qPrintable(seen->text));
+      QCOMPARE(columns(app), (QStringList{"ID", "A", "C"}));
+      QCOMPARE(listRows(list), catalogue(app));
+      QCOMPARE(Globals::gFieldsChanged, Globals::vbTrue);
+      return;
+    }
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->icon, QMessageBox::Information);
+    QCOMPARE(seen->text, QString("Deleting the field \"B\" was cancelled. Nothing was deleted."));
+    QCOMPARE(columns(app), (QStringList{"ID", "A", "B", "C"}));
+    adodb::Recordset kept;
+    kept.Open("select count(*) from CustomTable where [B] = 'b' || ID", c, adodb::adOpenStatic,
+              adodb::adLockReadOnly);
+    QCOMPARE(kept.Fields(0).Value(), QVariant(100000LL));
+    QCOMPARE(catalogue(app), (QList<QStringList>{row(text("A")), row(text("B")), row(text("C"))}));
+    QCOMPARE(listRows(list), shown);
+    QCOMPARE(list->ListView1->selectedRow(), 1);
+    QCOMPARE(Globals::gFieldsChanged, Globals::vbFalse);
+    QVERIFY(list->isVisible());
+    seen = deleteRow(list, 1);  // not cancelled: it goes through
+    QVERIFY2(!seen->seen, qPrintable(seen->text));
+    QCOMPARE(columns(app), (QStringList{"ID", "A", "C"}));
   }
 
   // --- the engine's limit of columns -----------------------------------------------------------

@@ -52,7 +52,8 @@ enum class Deleted {
 // catalogue row, together. Exactly that row goes, also when its caption is Null, empty or shared
 // with another row, so the k-th catalogue row keeps describing column k. A list that no longer
 // matches the catalogue at that row is followed by the caption. Raises adodb::Error; then nothing
-// was changed.
+// was changed. Dropping the column rewrites every record: on a large table that takes seconds,
+// which the connection's progress function can watch and cancel (OperationCancelled).
 Deleted deleteField(adodb::Connection& connection, int row, const QString& caption);
 
 // The record table's column names in "select *" order, ID first, as the file holds them now.

@@ -11,9 +11,11 @@
 #include "ui/events.h"
 #include "ui/look.h"
 #include "ui/pointer.h"
+#include "ui/progress.h"
 #include "ui/twips.h"
 
 #include <QMessageBox>
+#include <QScopeGuard>
 
 #include <vector>
 
@@ -160,15 +162,40 @@ void Form6::Check3_Click() {
   const QString caption = ListView1->text(row);
   schema::Deleted deleted;
   try {
-    deleted = schema::deleteField(mConnection, row, caption);
+    deleted = deleteWithProgress(row, caption);
   } catch (const adodb::Error& e) {
-    ui::showError(this, designer::nothingChanged(e.Description()));
+    if (e.Number() == adodb::errors::OperationCancelled)
+      QMessageBox::information(this, ui::applicationTitle(), deleteCancelled(caption, row));
+    else
+      ui::showError(this, designer::nothingChanged(e.Description()));
     return;
   }
   listFields();
   Globals::gFieldsChanged = Globals::vbTrue;
   if (deleted == schema::Deleted::DefinitionOnly)
     QMessageBox::information(this, ui::applicationTitle(), columnWasGone(caption, row));
+}
+
+// The engine rewrites the whole record table to drop a column: seconds on a large table.
+schema::Deleted Form6::deleteWithProgress(int row, const QString& caption) {
+  const QString what = caption.isEmpty()
+                           ? QStringLiteral("Deleting the field in row %1...").arg(row + 1)
+                           : QStringLiteral("Deleting the field \"%1\"...").arg(caption);
+  ui::Progress progress(this, what);
+  deleting_ = true;
+  mConnection.setProgress([&progress] { return progress.step(); });
+  const auto stopWatching = qScopeGuard([this] {
+    mConnection.setProgress({});
+    deleting_ = false;
+  });
+  return schema::deleteField(mConnection, row, caption);
+}
+
+QString Form6::deleteCancelled(const QString& caption, int row) {
+  if (caption.isEmpty())
+    return QStringLiteral("Deleting the field in row %1 was cancelled. Nothing was deleted.")
+        .arg(row + 1);
+  return QStringLiteral("Deleting the field \"%1\" was cancelled. Nothing was deleted.").arg(caption);
 }
 
 QString Form6::columnWasGone(const QString& caption, int row) {
@@ -182,6 +209,7 @@ QString Form6::columnWasGone(const QString& caption, int row) {
 }
 
 void Form6::done(int result) {
+  if (deleting_) return;  // closing would let go of the connection the delete runs on
   Form_Unload();
   QDialog::done(result);
 }

@@ -4,6 +4,7 @@
 // record editor's controls, whose next activation rebuilds them from the new catalogue.
 #pragma once
 
+#include "data/schema.h"
 #include "platform/adodb/adodb.h"
 #include "ui/listview.h"
 #include "ui/pushcheck.h"
@@ -63,12 +64,17 @@ class Form6 : public QDialog {
 
   // The row the update and the delete act on; -1 (after saying so) when there is none.
   int fieldRow();
+  // Deletes the field under a progress dialog whose Cancel stops the engine's work; a cancelled
+  // delete raises OperationCancelled, having changed nothing.
+  schema::Deleted deleteWithProgress(int row, const QString& caption);
   // What the user is told when a deleted definition had no column to drop.
   static QString columnWasGone(const QString& caption, int row);
+  static QString deleteCancelled(const QString& caption, int row);
   void fillFieldEditor(Form2& dialog, int row) const;
   void showFieldEditor(const QString& caption, const std::function<void(Form2&)>& fill);
 
   Form1* editor_;
   ui::WindowPointer* pointer_ = nullptr;
   bool unloaded_ = false;
+  bool deleting_ = false;  // a delete runs: the window does not close meanwhile
 };

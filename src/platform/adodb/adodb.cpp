@@ -31,6 +31,8 @@ long errorNumber(int rc, const QString& message) {
                                                                  : errors::CommandError;
     case SQLITE_CONSTRAINT:
       return errors::IntegrityViolation;
+    case SQLITE_INTERRUPT:  // only the progress handler interrupts
+      return errors::OperationCancelled;
     default:
       return errors::Unspecified;
   }
@@ -109,6 +111,8 @@ QString engineDescription(sqlite3* db, int rc, const QString& message, const QSt
     case SQLITE_BUSY:
       return QStringLiteral("Another program is using the database file '%1' (%2).")
           .arg(sourceOf(db), message);
+    case SQLITE_INTERRUPT:
+      return QStringLiteral("The operation was cancelled.");
     case SQLITE_FULL:
       if (!sql.isEmpty() && recordNumbersUsedUp(db, sql))
         return QStringLiteral("The largest record number has been reached; no more records can "
@@ -129,12 +133,15 @@ void raiseEngineError(sqlite3* db, int rc, const QString& sql) {
   throw Error(errorNumber(rc, message), engineDescription(db, rc, message, sql), sql);
 }
 
-// A decoder that keeps a leading U+FEFF: it is part of the stored text, not a byte order mark.
+// A leading U+FEFF is part of the stored text, not a byte order mark: QString::fromUtf8 (much
+// the faster) would drop it, so such a text goes through a decoder that keeps it.
 QString textValue(const char* utf8, qsizetype bytes) {
   if (bytes == 0) return QString(QLatin1String(""));
+  const QByteArrayView text(utf8, bytes);
+  if (!text.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(text);
   QStringDecoder decoder(QStringConverter::Utf8,
                          QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-  return decoder.decode(QByteArrayView(utf8, bytes));
+  return decoder.decode(text);
 }
 
 // Backquotes, not double quotes: the engine reads a double-quoted name that matches no column as

@@ -27,6 +27,8 @@
 // - A call that fails changes nothing: a failed move leaves the position, the current record and
 //   what was read of it, and any pending edit as they were; a failed write leaves the buffer and
 //   EditMode; a failed Open leaves the recordset closed.
+// - A long statement can be watched and cancelled (Connection::setProgress); a cancelled statement
+//   fails like any other (OperationCancelled) and changes nothing.
 // - Descriptions tell what the user can act on: a damaged file ("The database file '...' is
 //   damaged (...)") and a file locked past the busy timeout ("Another program is using the
 //   database file '...' (...)") name the file as the connection string gave it, wherever the
@@ -36,10 +38,12 @@
 // - The layer never shows a window.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -81,6 +85,8 @@ constexpr long NoCurrentRecord = -2146825267;  // 3021: BOF or EOF, or record de
 constexpr long ItemNotFound = -2146825023;     // 3265: no field of that name or ordinal
 constexpr long NotUpdatable = -2146825037;     // 3251: the recordset does not support this
 constexpr long BadArgument = -2146825287;      // 3001: arguments of the wrong type or out of range
+constexpr long OperationCancelled = -2146824576;  // 3712: the progress function cancelled it
+constexpr long StillExecuting = -2146824577;   // 3711: a statement of the connection is running
 }  // namespace errors
 
 class Error : public std::runtime_error {
@@ -159,6 +165,20 @@ class Connection {
   static void setBusyTimeoutMs(int ms);
   static int busyTimeoutMs();
 
+  // Watches long statements: while a statement of this connection runs, tick is called about
+  // every progressIntervalMs() (never for a statement done sooner). Returning false cancels the
+  // statement: it raises OperationCancelled ("The operation was cancelled.") and changes nothing.
+  // Inside a transaction the engine may roll the whole transaction back with it, so a caller
+  // rolls back as after any failure (a Transaction guard does; RollbackTrans raises when the
+  // engine has done it already). A tick that throws cancels as false does (what it threw is not
+  // passed on). While tick runs, every call that would run a statement on this connection (or
+  // close it) raises StillExecuting: tick may let the window paint, but must not reach this
+  // connection. An empty function stops watching. The function is kept across Close and Open.
+  void setProgress(std::function<bool()> tick);
+  // How often the progress function is called while a statement runs (tests shorten it).
+  static void setProgressIntervalMs(int ms);
+  static int progressIntervalMs();
+
  private:
   friend class Recordset;
   friend QString keyQueryFor(const Connection& connection, const QString& table);
@@ -193,8 +213,8 @@ class Field;
 // - A move (MoveFirst, MoveLast, MoveNext, MovePrevious, setAbsolutePosition, Find, and the
 //   move of an Update or AddNew) reads the record it goes to before the position changes. When
 //   that read fails it raises, and the position, the current record and its values stay as they
-//   were. After a move that succeeded, Fields(i).Value() answers from what the move read and
-//   never goes back to the file, so it cannot fail halfway.
+//   were. After a move that succeeded, Fields(i).Value() answers from what the move read for
+//   every column the move read (a snapshot: every column; a cursor over a table: see below).
 //
 // Cursors:
 // - Over a whole table ("select * from T", names bare, [bracketed] or `quoted`, any case) a
@@ -205,6 +225,13 @@ class Field;
 //   cursor with a lock type other than read-only (on a connection not opened read-only) can
 //   AddNew, Update and Delete. Each column is read once, so a table with as many columns as the
 //   engine allows (Connection::MaxColumnsInTable) opens.
+// - Such a cursor reads the columns its caller reads, and no others. Until a value has been
+//   asked for, a move reads every column; from then on a move reads the key and the columns asked
+//   for so far. A column asked for the first time is read then, for the current record (a static
+//   cursor: for the records of its block), and moves read it from then on. That first read can
+//   fail as a move can (a locked file, a column dropped, a record deleted meanwhile: DeletedRow);
+//   it changes nothing else. So a caller that must not fail halfway reads all the values it needs
+//   before it changes anything of its own; once it has read them on one record, moves read them.
 // - Any other statement (and a view) gives a static snapshot of all its rows taken at Open; it is
 //   read-only.
 // - CursorType() and LockType() tell what the recordset really is: adOpenKeyset or
@@ -291,6 +318,13 @@ class Field {
   int Ordinal() const { return ordinal_; }
   QVariant Value() const;
   void setValue(const QVariant& value);
+  // The current value as UTF-8 bytes, for loops that write texts on without looking at them.
+  // A stored text (or blob) gives its bytes exactly as stored, never converted; the empty text an
+  // empty view that is not null; Null (and a new record's unset column) a null view
+  // (data() == nullptr); a number, or a value set and not yet written, the UTF-8 of
+  // Value().toString(). The view stays valid until the recordset moves, writes (Update, AddNew,
+  // Delete, CancelUpdate) or closes, or its connection closes. Raises as Value() does.
+  QByteArrayView Utf8() const;
 
  private:
   friend class Recordset;
@@ -306,8 +340,9 @@ class Field {
 // backquoted (SQLite knows no escape inside brackets). Every connection also gets like() with the
 // Access meaning.
 // Errors carry the engine's message: "no such table" gives NoTable, other statement errors
-// (syntax, unknown column) CommandError, a refused constraint IntegrityViolation, anything else
-// (locked file, damaged file, I/O, read-only) Unspecified.
+// (syntax, unknown column) CommandError, a refused constraint IntegrityViolation, a statement
+// cancelled by the progress function OperationCancelled, anything else (locked file, damaged
+// file, I/O, read-only) Unspecified.
 QString translateSql(const QString& sql);
 
 }  // namespace adodb

@@ -6,7 +6,10 @@
 
 #include <QStringList>
 
+#include <QElapsedTimer>
+
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -121,12 +124,18 @@ struct ConnectionData {
   QString connectionString;
   QString dataSource;
   std::vector<ConnectionUser*> users;
+  std::function<bool()> tick;  // Connection::setProgress
+  bool ticking = false;        // the tick runs: every call is refused
+  QElapsedTimer sinceTick;
 
   ~ConnectionData();
   void close();
-  sqlite3* handle() const;  // raises ObjectClosed when closed
+  // Raises ObjectClosed when closed, StillExecuting while the progress function runs.
+  sqlite3* handle() const;
+  void refuseWhileTicking() const;
   void attach(ConnectionUser* user);
   void release(ConnectionUser* user);
+  void watchProgress();  // hands the tick (or none) to the engine
 };
 
 // ---- dialect (like.cpp) ----
@@ -167,6 +176,15 @@ void registerDialect(sqlite3* db);
 
 // ---- rows (rowstore.cpp) ----
 
+// A value as it lies in memory: its type and its bytes (8 for a number, the UTF-8 of a text).
+enum class CellType : uint8_t { Null, Integer, Float, Text, Blob, Gone };
+struct Cell {  // 16 bytes, so that it is returned in registers
+  const char* bytes = nullptr;
+  int size = 0;                    // the engine holds no value of 2 GB or more
+  CellType type = CellType::Null;  // Gone: the record was deleted before its column was read
+};
+QVariant cellValue(const Cell& cell);
+
 // Rows of values in one compact store: the bytes of all cells of a row lie back to back in
 // large chunks, each cell is an end offset and a type byte.
 class RowStore {
@@ -177,7 +195,7 @@ class RowStore {
   void appendRow(const Statement& statement, int first = 0);
   long rowCount() const { return long(rowStart_.size()); }
   int columnCount() const { return columns_; }
-  QVariant value(long row, int column) const;
+  Cell cell(long row, int column) const;
 
  private:
   char* reserve(size_t bytes);
@@ -189,6 +207,25 @@ class RowStore {
   std::vector<uint64_t> rowStart_;  // chunk index << 32 | offset
   std::vector<uint32_t> cellEnd_;   // relative to the row start
   std::vector<uint8_t> cellType_;
+  std::vector<Cell> rowCells_;      // the row being appended
+  std::vector<char> rowNumbers_;
+};
+
+// The values of one column for the rows of a block, back to back; clear() keeps the memory.
+class Cells {
+ public:
+  void clear();
+  void append(const Statement& statement, int column);  // from the statement's current row
+  void appendGone();
+  Cell cell(long row) const {
+    const uint64_t begin = row == 0 ? 0 : slots_[size_t(row) - 1] >> 8;
+    const uint64_t slot = slots_[size_t(row)];
+    return {bytes_.data() + begin, int((slot >> 8) - begin), CellType(slot & 0xff)};
+  }
+
+ private:
+  std::vector<char> bytes_;
+  std::vector<uint64_t> slots_;  // each cell's end in bytes_ << 8 | its type
 };
 
 // A column criterion of Recordset::Find (find.cpp).
@@ -215,15 +252,18 @@ class Criterion {
 class RowSource {
  public:
   virtual ~RowSource() = default;
-  virtual bool isOpen() const { return true; }
+  bool isOpen() const { return !closed_; }  // asked at every call: no virtual call
   virtual long count() const = 0;
-  virtual const QStringList& names() const = 0;
-  // The record at index becomes current: whatever Field::Value shows of it is read here (a keyset
-  // reads it afresh), so that reading its values never fails halfway. A failure raises and leaves
+  const QStringList& names() const { return names_; }
+  // The record at index becomes current: what Field::Value shows of it is read here (a keyset
+  // reads it afresh; a table cursor the columns asked for so far). A failure raises and leaves
   // the current record and what was read of it as they were.
   virtual void seek(long /*index*/) {}
-  // A value of the current record (at index), as the last seek or write read it.
-  virtual QVariant value(long index, int column) = 0;
+  // A value of the current record (at index), as the last seek or write read it; a table
+  // cursor reads a column asked for the first time here. The bytes stay valid until the next
+  // seek or write.
+  virtual Cell cell(long index, int column) = 0;
+  QVariant value(long index, int column) { return cellValue(cell(index, column)); }
   // The first index from start in direction (1 or -1) whose column matches, or -1.
   virtual long find(const Criterion& criterion, int column, long start, int direction);
 
@@ -234,6 +274,10 @@ class RowSource {
   virtual void update(long index, const std::map<int, QVariant>& changes);
   virtual void insert(const std::map<int, QVariant>& values);
   virtual void remove(long index);
+
+ protected:
+  QStringList names_;    // of its columns, in order
+  bool closed_ = false;  // its connection has closed under it
 };
 
 // Every row of one statement, taken at once.
@@ -243,11 +287,9 @@ class Snapshot : public RowSource {
   // a schema another connection has changed since is prepared again there.
   explicit Snapshot(Statement& statement);
   long count() const override { return rows_.rowCount(); }
-  const QStringList& names() const override { return names_; }
-  QVariant value(long index, int column) override { return rows_.value(index, column); }
+  Cell cell(long index, int column) override { return rows_.cell(index, column); }
 
  private:
-  QStringList names_;
   RowStore rows_;
 };
 
@@ -286,22 +328,38 @@ struct Recordset::Data {
   std::map<int, QVariant> buffer;  // the columns set since the last Update
   long posBeforeAdd = -1;          // what was current when AddNew began
   bool deletedBeforeAdd = false;
+  std::deque<QByteArray> texts;    // what Field::Utf8 made, until the next move or write
 
   long count() const { return rows->count(); }
   bool adding() const { return editMode == adEditAdd; }
   bool bof() const { return !adding() && !deleted && (pos < 0 || count() == 0); }
   bool eof() const { return !adding() && !deleted && (pos >= count() || count() == 0); }
 
-  RowSource& open() const;       // raises ObjectClosed
+  // Raises ObjectClosed. Asked at every call, so kept cheap.
+  RowSource& open() const {
+    if (!rows || !rows->isOpen()) raiseClosed();
+    return *rows;
+  }
+  [[noreturn]] static void raiseClosed();
   RowSource& updatable() const;  // raises NotUpdatable
-  void needCurrent() const;      // raises NoCurrentRecord or DeletedRow
-  int column(int ordinal) const;  // raises ItemNotFound
+  // Raises NoCurrentRecord or DeletedRow.
+  void needCurrent() const {
+    if (deleted || (!adding() && (pos < 0 || pos >= count()))) raiseNoCurrent();
+  }
+  [[noreturn]] void raiseNoCurrent() const;
+  // Raises ItemNotFound.
+  int column(int ordinal) const {
+    if (ordinal < 0 || ordinal >= open().names().size()) raiseNoColumn(QString::number(ordinal));
+    return ordinal;
+  }
+  [[noreturn]] static void raiseNoColumn(const QString& name);
   // Moves to index (clamped to BOF/EOF); a pending edit is written first, as ADO does. The record
   // there is read before the position changes, so a move that fails leaves everything as it was
   // (apart from the pending edit, when writing it succeeded).
   void moveTo(long index);
   void update();  // writes a pending edit; a failure leaves the buffer and the EditMode
   void cancel();
+  QByteArrayView keepText(const QVariant& value);  // Field::Utf8 of a value made here
 };
 
 }  // namespace adodb

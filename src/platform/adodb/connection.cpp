@@ -12,6 +12,27 @@ namespace adodb {
 namespace {
 
 int s_busyTimeoutMs = 2000;
+int s_progressIntervalMs = 25;
+// The engine calls the progress handler every so many steps of its virtual machine: often enough
+// to keep to the interval, rarely enough that looking at the clock costs nothing.
+constexpr int kProgressSteps = 1000;
+
+// Calls the connection's tick once the interval has passed; non-zero interrupts the statement.
+// Nothing may escape into the engine, and nothing may use the connection meanwhile.
+int onProgress(void* connection) {
+  auto* data = static_cast<ConnectionData*>(connection);
+  if (data->ticking || data->sinceTick.elapsed() < s_progressIntervalMs) return 0;
+  data->ticking = true;
+  bool goOn = false;
+  try {
+    goOn = data->tick();
+  } catch (...) {
+    goOn = false;
+  }
+  data->ticking = false;
+  data->sinceTick.restart();
+  return goOn ? 0 : 1;
+}
 
 // Reads a value from text[i]: quoted (a doubled quote stands for one) or up to the next ';'.
 QString readValue(const QString& text, int& i) {
@@ -193,7 +214,23 @@ void ConnectionData::close() {
 
 sqlite3* ConnectionData::handle() const {
   if (!db) raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+  refuseWhileTicking();
   return db;
+}
+
+void ConnectionData::refuseWhileTicking() const {
+  if (ticking)
+    raise(errors::StillExecuting,
+          QStringLiteral("Operation cannot be performed while a statement of the connection is running."));
+}
+
+void ConnectionData::watchProgress() {
+  if (!db) return;
+  sinceTick.start();
+  if (tick)
+    sqlite3_progress_handler(db, kProgressSteps, onProgress, this);
+  else
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
 }
 
 void ConnectionData::attach(ConnectionUser* user) { users.push_back(user); }
@@ -221,10 +258,13 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
   d->db = openDatabase(path, d->mode == adModeRead);
   d->connectionString = connectionString;
   d->dataSource = path;
+  d->watchProgress();
 }
 
 long Connection::Execute(const QString& sql, long) {
   sqlite3* db = d->handle();
+  // The progress function may let go of this Connection object; the statement keeps its own.
+  const std::shared_ptr<ConnectionData> running = d;
   return forStatement(sql, [&] {
     refuseNul(sql);
     const QString text = translateSql(sql);
@@ -270,6 +310,7 @@ const QString kSchemaColumns = QStringLiteral(
 
 Recordset Connection::OpenSchema(SchemaEnum schema, const QVariantList& restrictions) {
   sqlite3* db = d->handle();
+  const std::shared_ptr<ConnectionData> running = d;
   if (schema != adSchemaTables && schema != adSchemaColumns)
     raise(errors::BadArgument, QStringLiteral("This schema is not supported."));
   const int columns = schema == adSchemaTables ? 5 : 6;
@@ -292,7 +333,10 @@ Recordset Connection::OpenSchema(SchemaEnum schema, const QVariantList& restrict
 
 ObjectStateEnum Connection::State() const { return d->db ? adStateOpen : adStateClosed; }
 
-void Connection::Close() { d->close(); }
+void Connection::Close() {
+  d->refuseWhileTicking();
+  d->close();
+}
 
 long Connection::BeginTrans() {
   sqlite3* db = d->handle();
@@ -323,6 +367,16 @@ int Connection::MaxColumnsInTable() const { return sqlite3_limit(d->handle(), SQ
 void Connection::setBusyTimeoutMs(int ms) { s_busyTimeoutMs = std::max(0, ms); }
 
 int Connection::busyTimeoutMs() { return s_busyTimeoutMs; }
+
+void Connection::setProgress(std::function<bool()> tick) {
+  d->refuseWhileTicking();
+  d->tick = std::move(tick);
+  d->watchProgress();
+}
+
+void Connection::setProgressIntervalMs(int ms) { s_progressIntervalMs = std::max(0, ms); }
+
+int Connection::progressIntervalMs() { return s_progressIntervalMs; }
 
 Transaction::Transaction(Connection& connection) : connection_(connection) {
   connection_.BeginTrans();

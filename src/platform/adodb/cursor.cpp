@@ -15,6 +15,8 @@ namespace {
 
 // How many records a static cursor reads ahead of (or behind) the one asked for.
 constexpr long kBlockRows = 128;
+// How many columns the block does not hold are read at once when one of them is asked for.
+constexpr int kColumnsAtOnce = 32;
 
 QString unquoteName(const QString& name) {
   const QChar first = name.front();
@@ -84,15 +86,65 @@ bool hasRowid(sqlite3* db, const TableInfo& table) {
   }
 }
 
-// Records read from the table: the rows of the indexes [first, first + count).
+[[noreturn]] void raiseDeleted() {
+  raise(errors::DeletedRow, QStringLiteral("The record has been deleted by another user."));
+}
+
+[[noreturn]] void raiseNotRead() {
+  raise(errors::NoCurrentRecord, QStringLiteral("The current record has not been read."));
+}
+
+// Records read from the table: the indexes [first, first + count), and of their records the
+// columns read so far.
 struct Block {
-  RowStore rows;
   long first = 0;
   long count = 0;
-  std::vector<long> rowOf;  // the row of each index, -1 when its record is gone
+  std::vector<long> rowOf;    // the row of each index, -1 when its record is gone
+  std::vector<Cells> values;  // by column; only those marked in `held` were read
+  std::vector<char> held;
+  std::vector<int> heldColumns;
 
   bool holds(long index) const { return index >= first && index < first + count; }
   void clear() { count = 0; }
+  // Empty, for the indexes [first, first + count) of a table with `columns` columns.
+  void reset(size_t columns, long first, long count);
+  void hold(int column, Cells cells);
+  void hold(const std::vector<int>& columns);  // their values were appended
+};
+
+// Costs the columns it held, not the table's.
+void Block::reset(size_t columns, long firstIndex, long indexes) {
+  values.resize(columns);
+  held.resize(columns);
+  for (int column : heldColumns) {
+    values[size_t(column)].clear();
+    held[size_t(column)] = 0;
+  }
+  heldColumns.clear();
+  rowOf.assign(size_t(indexes), -1);
+  first = firstIndex;
+  count = indexes;
+}
+
+void Block::hold(int column, Cells cells) {
+  values[size_t(column)] = std::move(cells);
+  hold({column});
+}
+
+void Block::hold(const std::vector<int>& columns) {
+  for (int column : columns) {
+    if (held[size_t(column)]) continue;
+    held[size_t(column)] = 1;
+    heldColumns.push_back(column);
+  }
+}
+
+// What a read selects: the key (unless it is one of the columns), then the columns.
+struct Selection {
+  std::vector<int> columns;
+  QString list;
+  int keyResult = 0;    // where the key comes in the results
+  int firstColumn = 0;  // where columns[0] comes
 };
 
 class TableCursor final : public RowSource, public ConnectionUser {
@@ -101,11 +153,9 @@ class TableCursor final : public RowSource, public ConnectionUser {
               bool updatable);
   ~TableCursor() override { connection_->release(this); }
 
-  bool isOpen() const override { return !detached_; }
   long count() const override { return long(keys_.size()); }
-  const QStringList& names() const override { return table_.columns; }
   void seek(long index) override;
-  QVariant value(long index, int column) override;
+  Cell cell(long index, int column) override;
   long find(const Criterion& criterion, int column, long start, int direction) override;
 
   bool isUpdatable() const override { return updatable_; }
@@ -118,20 +168,30 @@ class TableCursor final : public RowSource, public ConnectionUser {
 
  private:
   sqlite3* db() const;
-  // What a read of records selects: the rowid first when no column is the key, then every column.
-  QString rowList() const;
-  int firstValue() const { return table_.keyColumn >= 0 ? 0 : 1; }
-  int keyResult() const { return table_.keyColumn >= 0 ? table_.keyColumn : 0; }
+  Selection select(std::vector<int> columns) const;
+  QString rangeQuery(const Selection& selection) const;
+  // The columns a move reads: every one until a value was asked for, then those asked for.
+  const std::vector<int>& moveColumns() const { return learning_ ? all_ : learned_; }
+  Statement& fetchStatement();
   void read(long index, int direction);
-  void readWritten(Statement& statement, long index);
+  void readColumn(int column);
+  void readColumns(const std::vector<int>& columns);
+  void learn(int column);
+  // A write's statement, which returns the key and the columns a move reads plus `written`.
+  Selection writeSelection(const std::map<int, QVariant>& written) const;
+  void readWritten(Statement& statement, const Selection& selection, long index);
   std::unordered_set<qint64> matchingKeys(const Criterion& criterion, int column);
 
   std::shared_ptr<ConnectionData> connection_;
   TableInfo table_;
   bool keyset_;
   bool updatable_;
-  bool detached_ = false;
   std::vector<qint64> keys_;
+  std::vector<int> all_;
+  bool learning_ = true;       // no value has been asked for yet
+  std::vector<int> learned_;   // the columns asked for, ascending
+  std::vector<char> isLearned_;
+  Selection fetchSelection_;   // what fetch_ selects
   Statement fetch_;
   Statement delete_;
   Block block_;  // holds the current record after every successful seek or write
@@ -142,7 +202,9 @@ class TableCursor final : public RowSource, public ConnectionUser {
 TableCursor::TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo table, bool keyset,
                          bool updatable)
     : connection_(std::move(connection)), table_(std::move(table)), keyset_(keyset),
-      updatable_(updatable) {
+      updatable_(updatable), isLearned_(size_t(table_.columns.size()), 0) {
+  names_ = table_.columns;
+  for (int c = 0; c < table_.columns.size(); ++c) all_.push_back(c);
   Statement keys(db(), keyQuery(table_));
   ResetGuard guard(keys);
   while (keys.step()) keys_.push_back(keys.int64(0));
@@ -150,7 +212,7 @@ TableCursor::TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo t
 }
 
 sqlite3* TableCursor::db() const {
-  if (detached_)
+  if (closed_)
     raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
   return connection_->handle();
 }
@@ -158,14 +220,41 @@ sqlite3* TableCursor::db() const {
 void TableCursor::detach() {
   fetch_.finalize();
   delete_.finalize();
-  detached_ = true;
+  closed_ = true;
 }
 
-QString TableCursor::rowList() const {
-  QStringList select;
-  if (table_.keyColumn < 0) select << table_.key;
-  for (const QString& column : table_.columns) select << quoteIdentifier(column);
-  return select.join(QLatin1Char(','));
+// Each column is selected once (the key too), so that a table at the engine's limit of
+// columns can be read whole.
+Selection TableCursor::select(std::vector<int> columns) const {
+  Selection selection;
+  selection.columns = std::move(columns);
+  QStringList list;
+  const auto key = std::find(selection.columns.begin(), selection.columns.end(), table_.keyColumn);
+  if (table_.keyColumn < 0 || key == selection.columns.end()) {
+    list << keyExpression(table_);
+    selection.firstColumn = 1;
+  } else {
+    selection.keyResult = int(key - selection.columns.begin());
+  }
+  for (int column : selection.columns) list << quoteIdentifier(table_.columns[column]);
+  selection.list = list.join(QLatin1Char(','));
+  return selection;
+}
+
+// The records with keys from ?1 to ?2, in key order.
+QString TableCursor::rangeQuery(const Selection& selection) const {
+  return QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
+      .arg(selection.list, quoteIdentifier(table_.name), keyExpression(table_));
+}
+
+// Prepared again when the columns a move reads have changed since.
+Statement& TableCursor::fetchStatement() {
+  sqlite3* handle = db();
+  if (!fetch_.isNull() && fetchSelection_.columns == moveColumns()) return fetch_;
+  Selection selection = select(moveColumns());
+  fetch_ = Statement(handle, rangeQuery(selection));
+  fetchSelection_ = std::move(selection);
+  return fetch_;
 }
 
 // A keyset shows what the table holds at each move; a static cursor what it read in its block.
@@ -175,20 +264,28 @@ void TableCursor::seek(long index) {
   lastIndex_ = index;
 }
 
-// Only the current record is asked for, and seek or the write that made it current read it.
-QVariant TableCursor::value(long index, int column) {
-  db();
-  if (!block_.holds(index))
-    raise(errors::NoCurrentRecord, QStringLiteral("The current record has not been read."));
+// Only the current record is asked for, and seek or the write that made it current read it
+// (a column asked for the first time is read here).
+Cell TableCursor::cell(long index, int column) {
+  if (!block_.holds(index)) raiseNotRead();
   const long row = block_.rowOf[size_t(index - block_.first)];
-  if (row < 0)
-    raise(errors::DeletedRow, QStringLiteral("The record has been deleted by another user."));
-  return block_.rows.value(row, column);
+  if (row < 0) raiseDeleted();
+  if (!block_.held[size_t(column)]) readColumn(column);
+  if (!isLearned_[size_t(column)]) learn(column);
+  const Cell cell = block_.values[size_t(column)].cell(row);
+  if (cell.type == CellType::Gone) raiseDeleted();
+  return cell;
+}
+
+void TableCursor::learn(int column) {
+  learning_ = false;  // a value was asked for: from now on moves read the columns asked for
+  isLearned_[size_t(column)] = 1;
+  learned_.insert(std::upper_bound(learned_.begin(), learned_.end(), column), column);
 }
 
 // Reads the record at index and, for a static cursor, a block of the following (or, when moving
-// backward, preceding) ones. Keys are ascending there, so the rows come in keyset order. The one
-// place where records are read; on failure the records read before stay as they were.
+// backward, preceding) ones. Keys are ascending there, so the rows come in keyset order. On
+// failure the records read before stay as they were.
 void TableCursor::read(long index, int direction) {
   long first = index;
   long last = index;
@@ -198,37 +295,89 @@ void TableCursor::read(long index, int direction) {
     else
       first = std::max(0L, index - kBlockRows + 1);
   }
-  sqlite3* handle = db();
-  if (fetch_.isNull())
-    fetch_ = Statement(handle, QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
-                                   .arg(rowList(), quoteIdentifier(table_.name), keyExpression(table_)));
-  ResetGuard guard(fetch_);
-  fetch_.bindInt64(1, keys_[size_t(first)]);
-  fetch_.bindInt64(2, keys_[size_t(last)]);
-  spare_.rows.clear(int(table_.columns.size()));
-  spare_.rowOf.assign(size_t(last - first + 1), -1);
+  Statement& fetch = fetchStatement();
+  const Selection& selection = fetchSelection_;
+  ResetGuard guard(fetch);
+  fetch.bindInt64(1, keys_[size_t(first)]);
+  fetch.bindInt64(2, keys_[size_t(last)]);
+  spare_.reset(size_t(table_.columns.size()), first, last - first + 1);
+  spare_.hold(selection.columns);  // before any value, so that a failed read is cleared next time
+  long rows = 0;
   long i = first;
-  while (fetch_.step()) {
-    const qint64 key = fetch_.int64(keyResult());
+  while (fetch.step()) {
+    const qint64 key = fetch.int64(selection.keyResult);
     while (i <= last && keys_[size_t(i)] < key) ++i;
     if (i > last) break;
     if (keys_[size_t(i)] != key) continue;
-    spare_.rowOf[size_t(i - first)] = spare_.rows.rowCount();
-    spare_.rows.appendRow(fetch_, firstValue());
+    spare_.rowOf[size_t(i - first)] = rows++;
+    for (size_t k = 0; k < selection.columns.size(); ++k)
+      spare_.values[size_t(selection.columns[k])].append(fetch, selection.firstColumn + int(k));
     ++i;
   }
-  spare_.first = first;
-  spare_.count = last - first + 1;
   std::swap(block_, spare_);
 }
 
+// A column asked for the first time is read with the few after it that the block does not hold
+// either (a window's next page asks for them next): one statement instead of one each. Should
+// one of those have gone from the table meanwhile, the column is read alone.
+void TableCursor::readColumn(int column) {
+  std::vector<int> columns{column};
+  for (int next = column + 1; next < int(all_.size()) && int(columns.size()) < kColumnsAtOnce; ++next)
+    if (!block_.held[size_t(next)]) columns.push_back(next);
+  try {
+    readColumns(columns);
+  } catch (const Error& error) {
+    if (columns.size() == 1 || error.Number() != errors::CommandError) throw;
+    readColumns({column});
+  }
+}
+
+// Columns for the records of the block, matched by key; a record gone since the block was read
+// is Gone there. Taken into the block only once read whole.
+void TableCursor::readColumns(const std::vector<int>& columns) {
+  const Selection selection = select(columns);
+  Statement statement(db(), rangeQuery(selection));
+  const long last = block_.first + block_.count - 1;
+  statement.bindInt64(1, keys_[size_t(block_.first)]);
+  statement.bindInt64(2, keys_[size_t(last)]);
+  std::vector<Cells> cells(columns.size());
+  auto gone = [&] {
+    for (Cells& column : cells) column.appendGone();
+  };
+  long i = block_.first;
+  auto nextRecord = [&] {  // the next index whose record the block holds, or last + 1
+    while (i <= last && block_.rowOf[size_t(i - block_.first)] < 0) ++i;
+  };
+  nextRecord();
+  while (statement.step() && i <= last) {
+    const qint64 key = statement.int64(selection.keyResult);
+    for (; i <= last && keys_[size_t(i)] < key; ++i, nextRecord()) gone();
+    if (i > last || keys_[size_t(i)] != key) continue;
+    for (size_t k = 0; k < cells.size(); ++k) cells[k].append(statement, selection.firstColumn + int(k));
+    ++i;
+    nextRecord();
+  }
+  for (; i <= last; ++i, nextRecord()) gone();
+  for (size_t k = 0; k < cells.size(); ++k) block_.hold(columns[k], std::move(cells[k]));
+}
+
+// The written record comes back from the same statement, so it is current without another read
+// that could fail after the write succeeded.
+Selection TableCursor::writeSelection(const std::map<int, QVariant>& written) const {
+  std::vector<int> columns = moveColumns();
+  for (const auto& value : written)
+    if (!std::binary_search(columns.begin(), columns.end(), value.first))
+      columns.insert(std::upper_bound(columns.begin(), columns.end(), value.first), value.first);
+  return select(std::move(columns));
+}
+
 // The record a write returned becomes the one block, read once the statement has finished.
-void TableCursor::readWritten(Statement& statement, long index) {
-  spare_.rows.clear(int(table_.columns.size()));
-  spare_.rowOf.assign(1, 0);
-  spare_.rows.appendRow(statement, firstValue());
-  spare_.first = index;
-  spare_.count = 1;
+void TableCursor::readWritten(Statement& statement, const Selection& selection, long index) {
+  spare_.reset(size_t(table_.columns.size()), index, 1);
+  spare_.rowOf[0] = 0;
+  spare_.hold(selection.columns);
+  for (size_t k = 0; k < selection.columns.size(); ++k)
+    spare_.values[size_t(selection.columns[k])].append(statement, selection.firstColumn + int(k));
   while (statement.step()) {
   }
 }
@@ -256,21 +405,19 @@ long TableCursor::find(const Criterion& criterion, int column, long start, int d
   return -1;
 }
 
-// The written record comes back from the same statement, so it is current without another read
-// that could fail after the write succeeded.
 void TableCursor::update(long index, const std::map<int, QVariant>& changes) {
   QStringList assignments;
   for (const auto& change : changes)
     assignments << quoteIdentifier(table_.columns[change.first]) + QLatin1String("=?");
+  const Selection selection = writeSelection(changes);
   Statement statement(db(), QStringLiteral("UPDATE %1 SET %2 WHERE %3=? RETURNING %4")
                                 .arg(quoteIdentifier(table_.name), assignments.join(QLatin1Char(',')),
-                                     keyExpression(table_), rowList()));
+                                     keyExpression(table_), selection.list));
   int parameter = 1;
   for (const auto& change : changes) statement.bind(parameter++, change.second);
   statement.bindInt64(parameter, keys_[size_t(index)]);
-  if (!statement.step())
-    raise(errors::DeletedRow, QStringLiteral("The record has been deleted by another user."));
-  readWritten(statement, index);
+  if (!statement.step()) raiseDeleted();
+  readWritten(statement, selection, index);
   std::swap(block_, spare_);
 }
 
@@ -285,13 +432,14 @@ void TableCursor::insert(const std::map<int, QVariant>& values) {
                              ? QStringLiteral("DEFAULT VALUES")
                              : QStringLiteral("(%1) VALUES (%2)")
                                    .arg(columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
+  const Selection selection = writeSelection(values);
   Statement statement(db(), QStringLiteral("INSERT INTO %1 %2 RETURNING %3")
-                                .arg(quoteIdentifier(table_.name), target, rowList()));
+                                .arg(quoteIdentifier(table_.name), target, selection.list));
   int parameter = 1;
   for (const auto& value : values) statement.bind(parameter++, value.second);
   if (!statement.step()) raise(errors::Unspecified, QStringLiteral("The record was not added."));
-  const qint64 key = statement.int64(keyResult());
-  readWritten(statement, count());
+  const qint64 key = statement.int64(selection.keyResult);
+  readWritten(statement, selection, count());
   keys_.push_back(key);
   std::swap(block_, spare_);
 }

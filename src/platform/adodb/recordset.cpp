@@ -3,10 +3,8 @@
 
 namespace adodb {
 
-RowSource& Recordset::Data::open() const {
-  if (!rows || !rows->isOpen())
-    raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
-  return *rows;
+void Recordset::Data::raiseClosed() {
+  raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
 RowSource& Recordset::Data::updatable() const {
@@ -18,20 +16,17 @@ RowSource& Recordset::Data::updatable() const {
   return source;
 }
 
-void Recordset::Data::needCurrent() const {
+void Recordset::Data::raiseNoCurrent() const {
   if (deleted) raise(errors::DeletedRow, QStringLiteral("The current record has been deleted."));
-  if (!adding() && (bof() || eof()))
-    raise(errors::NoCurrentRecord,
-          QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                         "Requested operation requires a current record."));
+  raise(errors::NoCurrentRecord,
+        QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                       "Requested operation requires a current record."));
 }
 
-int Recordset::Data::column(int ordinal) const {
-  if (ordinal < 0 || ordinal >= open().names().size())
-    raise(errors::ItemNotFound,
-          QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                         "name or ordinal (%1).").arg(ordinal));
-  return ordinal;
+void Recordset::Data::raiseNoColumn(const QString& name) {
+  raise(errors::ItemNotFound,
+        QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                       "name or ordinal (%1).").arg(name));
 }
 
 void Recordset::Data::moveTo(long index) {
@@ -41,6 +36,7 @@ void Recordset::Data::moveTo(long index) {
   if (target >= 0 && target < count()) rows->seek(target);
   pos = target;
   deleted = false;
+  texts.clear();
 }
 
 void Recordset::Data::update() {
@@ -55,6 +51,7 @@ void Recordset::Data::update() {
   }
   buffer.clear();
   editMode = adEditNone;
+  texts.clear();
 }
 
 void Recordset::Data::cancel() {
@@ -64,6 +61,13 @@ void Recordset::Data::cancel() {
   }
   buffer.clear();
   editMode = adEditNone;
+  texts.clear();
+}
+
+QByteArrayView Recordset::Data::keepText(const QVariant& value) {
+  if (value.isNull()) return {};
+  texts.push_back(value.toString().toUtf8());
+  return texts.back();
 }
 
 Recordset::Recordset() : d(std::make_unique<Data>()) {}
@@ -78,7 +82,8 @@ void Recordset::Open(const QString& source, const Connection& activeConnection,
                      CursorTypeEnum cursorType, LockTypeEnum lockType, long) {
   if (State() == adStateOpen)
     raise(errors::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
-  const std::shared_ptr<ConnectionData>& connection = activeConnection.d;
+  // A copy: the progress function may let go of the Connection object meanwhile.
+  const std::shared_ptr<ConnectionData> connection = activeConnection.d;
   sqlite3* db = connection->handle();
   // Built aside and taken only when its first record was read: a failed Open leaves it closed.
   auto data = std::make_unique<Data>();
@@ -175,10 +180,7 @@ Field Recordset::Fields(const QString& name) {
   const QStringList& names = d->open().names();
   int ordinal = 0;
   while (ordinal < names.size() && names[ordinal].compare(name, Qt::CaseInsensitive) != 0) ++ordinal;
-  if (ordinal == names.size())
-    raise(errors::ItemNotFound,
-          QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                         "name or ordinal (%1).").arg(name));
+  if (ordinal == names.size()) Data::raiseNoColumn(name);
   return Field(this, ordinal);
 }
 
@@ -187,6 +189,7 @@ QString Recordset::FieldName(int ordinal) const { return d->open().names()[d->co
 void Recordset::AddNew() {
   d->updatable();
   d->update();
+  d->texts.clear();
   d->posBeforeAdd = d->pos;
   d->deletedBeforeAdd = d->deleted;
   d->deleted = false;
@@ -234,6 +237,30 @@ QVariant Field::Value() const {
   d.needCurrent();
   if (d.adding()) return QVariant();
   return source.value(d.pos, ordinal_);
+}
+
+// Texts are handed out where the recordset holds them; what has no bytes of its own (a number,
+// a value not yet written) is made once and kept until the next move or write.
+QByteArrayView Field::Utf8() const {
+  Recordset::Data& d = *rs_->d;
+  RowSource& source = d.open();
+  if (!d.buffer.empty()) {
+    const auto pending = d.buffer.find(ordinal_);
+    if (pending != d.buffer.end()) return d.keepText(pending->second);
+  }
+  d.needCurrent();
+  if (d.adding()) return {};
+  const Cell cell = source.cell(d.pos, ordinal_);
+  switch (cell.type) {
+    case CellType::Text:
+    case CellType::Blob:
+      return cell.size > 0 ? QByteArrayView(cell.bytes, cell.size) : QByteArrayView("", 0);
+    case CellType::Integer:
+    case CellType::Float:
+      return d.keepText(cellValue(cell));
+    default:
+      return {};
+  }
 }
 
 void Field::setValue(const QVariant& value) {

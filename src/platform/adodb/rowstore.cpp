@@ -12,48 +12,33 @@ namespace {
 
 constexpr size_t kChunkBytes = size_t(1) << 20;
 
-enum CellType : uint8_t { CellNull, CellInteger, CellFloat, CellText, CellBlob };
-
-size_t cellBytes(sqlite3_stmt* stmt, int column) {
-  switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-      return 8;
-    case SQLITE_TEXT:
-      sqlite3_column_text(stmt, column);  // the size of its UTF-8 form
-      return size_t(sqlite3_column_bytes(stmt, column));
-    case SQLITE_BLOB:
-      return size_t(sqlite3_column_bytes(stmt, column));
-    default:
-      return 0;
-  }
-}
-
-// Copies a cell's bytes to out; returns its type.
-uint8_t copyCell(sqlite3_stmt* stmt, int column, char* out) {
-  switch (sqlite3_column_type(stmt, column)) {
+// A cell of the statement's current row, its bytes where the engine keeps them (valid until the
+// statement steps on). A number is copied to number[0, 8). The column's value object is taken
+// once and read without the engine's per-call checks: connections are opened without mutexes,
+// where the engine makes no difference between a column's value object and any other.
+Cell engineCell(sqlite3_stmt* stmt, int column, char* number) {
+  sqlite3_value* value = sqlite3_column_value(stmt, column);
+  switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER: {
-      const sqlite3_int64 value = sqlite3_column_int64(stmt, column);
-      std::memcpy(out, &value, 8);
-      return CellInteger;
+      const sqlite3_int64 integer = sqlite3_value_int64(value);
+      std::memcpy(number, &integer, 8);
+      return {number, 8, CellType::Integer};
     }
     case SQLITE_FLOAT: {
-      const double value = sqlite3_column_double(stmt, column);
-      std::memcpy(out, &value, 8);
-      return CellFloat;
+      const double real = sqlite3_value_double(value);
+      std::memcpy(number, &real, 8);
+      return {number, 8, CellType::Float};
     }
     case SQLITE_TEXT: {
-      const auto* text = sqlite3_column_text(stmt, column);
-      std::memcpy(out, text, size_t(sqlite3_column_bytes(stmt, column)));
-      return CellText;
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      return {text, sqlite3_value_bytes(value), CellType::Text};
     }
     case SQLITE_BLOB: {
-      const int bytes = sqlite3_column_bytes(stmt, column);
-      if (bytes > 0) std::memcpy(out, sqlite3_column_blob(stmt, column), size_t(bytes));
-      return CellBlob;
+      const auto* blob = static_cast<const char*>(sqlite3_value_blob(value));
+      return {blob, sqlite3_value_bytes(value), CellType::Blob};
     }
     default:
-      return CellNull;
+      return {};
   }
 }
 
@@ -86,43 +71,65 @@ char* RowStore::reserve(size_t bytes) {
 
 void RowStore::appendRow(const Statement& statement, int first) {
   sqlite3_stmt* stmt = statement.handle();
+  rowCells_.resize(size_t(columns_));
+  rowNumbers_.resize(size_t(columns_) * 8);
   size_t bytes = 0;
-  for (int c = 0; c < columns_; ++c) bytes += cellBytes(stmt, first + c);
+  for (int c = 0; c < columns_; ++c) {
+    rowCells_[size_t(c)] = engineCell(stmt, first + c, rowNumbers_.data() + size_t(c) * 8);
+    bytes += size_t(rowCells_[size_t(c)].size);
+  }
   char* out = reserve(bytes);
   uint32_t end = 0;
-  for (int c = 0; c < columns_; ++c) {
-    cellType_.push_back(copyCell(stmt, first + c, out + end));
-    end += uint32_t(cellBytes(stmt, first + c));
+  for (const Cell& cell : rowCells_) {
+    if (cell.size > 0) std::memcpy(out + end, cell.bytes, size_t(cell.size));
+    end += uint32_t(cell.size);
+    cellType_.push_back(uint8_t(cell.type));
     cellEnd_.push_back(end);
   }
 }
 
-QVariant RowStore::value(long row, int column) const {
+Cell RowStore::cell(long row, int column) const {
   const size_t cell = size_t(row) * size_t(columns_) + size_t(column);
   const uint64_t start = rowStart_[size_t(row)];
   const char* rowBytes = chunks_[start >> 32].get() + (start & 0xffffffffu);
   const uint32_t begin = column == 0 ? 0 : cellEnd_[cell - 1];
-  const char* bytes = rowBytes + begin;
-  const auto size = qsizetype(cellEnd_[cell] - begin);
-  switch (cellType_[cell]) {
-    case CellInteger: {
+  return {rowBytes + begin, int(cellEnd_[cell] - begin), CellType(cellType_[cell])};
+}
+
+QVariant cellValue(const Cell& cell) {
+  switch (cell.type) {
+    case CellType::Integer: {
       qint64 value;
-      std::memcpy(&value, bytes, 8);
+      std::memcpy(&value, cell.bytes, 8);
       return QVariant(qlonglong(value));
     }
-    case CellFloat: {
+    case CellType::Float: {
       double value;
-      std::memcpy(&value, bytes, 8);
+      std::memcpy(&value, cell.bytes, 8);
       return QVariant(value);
     }
-    case CellText:
-      return QVariant(textValue(bytes, size));
-    case CellBlob:
-      return QVariant(QByteArray(bytes, size));
+    case CellType::Text:
+      return QVariant(textValue(cell.bytes, cell.size));
+    case CellType::Blob:
+      return QVariant(QByteArray(cell.bytes, cell.size));
     default:
       return QVariant();
   }
 }
+
+void Cells::clear() {
+  bytes_.clear();
+  slots_.clear();
+}
+
+void Cells::append(const Statement& statement, int column) {
+  char number[8];
+  const Cell cell = engineCell(statement.handle(), column, number);
+  bytes_.insert(bytes_.end(), cell.bytes, cell.bytes + cell.size);
+  slots_.push_back(uint64_t(bytes_.size()) << 8 | uint64_t(cell.type));
+}
+
+void Cells::appendGone() { slots_.push_back(uint64_t(bytes_.size()) << 8 | uint64_t(CellType::Gone)); }
 
 Snapshot::Snapshot(Statement& statement) {
   ResetGuard guard(statement);
