@@ -139,8 +139,9 @@ lxw_error writeFloor(sqlite3* db, const char* file, const char* tmpdir) {
 
 double floorOnce(const QString& folder, const QString& out) {
   sqlite3* db = nullptr;
+  // One thread: no locking of the connection around each call, as the data layer opens it.
   sqlite3_open_v2(QFile::encodeName(QDir(folder).filePath(Access1::kDatabaseFileName)).constData(),
-                  &db, SQLITE_OPEN_READONLY, nullptr);
+                  &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   const QByteArray file = QFile::encodeName(QDir(out).filePath(QStringLiteral("floor.xlsx")));
   const QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
   QElapsedTimer timer;

@@ -176,6 +176,29 @@ class TestReportExport : public QObject {
     QVERIFY(width(4) > width(3) + 100);
   }
 
+  // Another program may store numbers and blobs in a column without a type: they are written
+  // as the text the editor shows for them, never as numbers.
+  void valuesThatAreNotTextsAreWrittenAsTheirText() {
+    AppFixture app;
+    app.addFields({text("Name")});
+    adodb::Connection c = app.connect();
+    ADO_VERIFY(c.Execute("alter table CustomTable add column [Any]"));
+    ADO_VERIFY(c.Execute("insert into FieldControl values ('Any', 'Textfield', '8', '')"));
+    ADO_VERIFY(c.Execute("insert into CustomTable ([Name], [Any]) values "
+                         "('int', 42), ('real', 2.5), ('whole real', 100.0), ('big', 1e20), "
+                         "('long int', 12345678901234567), ('blob', x'C3A9'), ('bad blob', x'61FF62'), "
+                         "('empty blob', x'')"));
+    Form1* f = open(app);
+    QVERIFY(f);
+    QCOMPARE(report(f).size(), 0);
+    const XlsxReader xlsx(opened_.value(0));
+    QStringList column;
+    for (int r = 2; r <= xlsx.lastRow(kSheet); ++r) column << xlsx.rowTexts(kSheet, r).value(1);
+    QCOMPARE(column, QStringList({"42", "2.5", "100", "1e+20", "12345678901234567", "é",
+                                  QString("a") + QChar::ReplacementCharacter + "b", ""}));
+    QVERIFY(!xlsx.part("xl/worksheets/sheet1.xml").contains("<v>"));
+  }
+
   void emptyTableGivesTheHeaderOnly() {
     AppFixture app;
     app.addFields({text("Name"), text("Code")});

@@ -64,11 +64,6 @@ void writeHeader(sheet::Worksheet& ws, const QStringList& captions) {
   }
 }
 
-// The columns hold texts; a value is written as its text so that nothing is read as a number.
-QVariant cellValue(const QVariant& value) {
-  return value.isNull() ? QVariant() : QVariant(value.toString());
-}
-
 // Returns false when the progress said stop.
 bool writeRows(sheet::Worksheet& ws, adodb::Recordset& records, const Columns& columns,
                const Progress& progress, long total) {
@@ -78,7 +73,9 @@ bool writeRows(sheet::Worksheet& ws, adodb::Recordset& records, const Columns& c
   if (progress && !progress(0, total)) return false;
   for (int r = 2; !records.IsEOF(); ++r) {
     for (int j = 1; j <= n; ++j) {
-      ws.Cells(r, j).setValue(cellValue(fields[j - 1].Value()));
+      // As the text the column holds, so that nothing is read as a number; the bytes go on
+      // as they are stored.
+      ws.Cells(r, j).setValue(sheet::Utf8(fields[j - 1].Utf8()));
       ws.Columns(j).AutoFit();
     }
     records.MoveNext();

@@ -127,6 +127,7 @@ class Range {
  private:
   friend class Worksheet;
   Range(Worksheet* sheet, const Area& area) : sheet_(sheet), area_(area) {}
+  void setEach(Utf8 text) const;
   Worksheet* sheet_;
   Area area_;
 };
@@ -198,6 +199,7 @@ class Worksheet {
 
   Worksheet(Workbook* workbook, const QString& name);
   void checkAlive() const;
+  [[noreturn]] void wasDeleted() const;
   void checkChangeable() const;
   void setCellValue(int row, int column, const QVariant& value);
   void setCellText(int row, int column, QByteArrayView utf8);
@@ -353,6 +355,40 @@ class Application {
   bool visible_ = false;
   WaitHook waitHook_;
 };
+
+namespace detail {
+[[noreturn]] void outsideTheSheet(int row, int column);
+inline void checkCell(int row, int column) {
+  if (row < 1 || row > MaxRows || column < 1 || column > MaxColumns) outsideTheSheet(row, column);
+}
+}  // namespace detail
+
+// The calls made for every cell a report writes, inline.
+
+inline void Worksheet::checkAlive() const {
+  if (deleted_) wasDeleted();
+}
+
+inline Range Worksheet::Cells(int row, int column) {
+  checkAlive();
+  detail::checkCell(row, column);
+  return sheet::Range(this, Area{row, column, row, column});
+}
+
+inline Columns Worksheet::Columns(int column) {
+  checkAlive();
+  detail::checkCell(1, column);
+  return sheet::Columns(this, column);
+}
+
+inline void Columns::AutoFit() const { sheet_->autoFit(column_); }
+
+inline void Range::setValue(Utf8 text) const {
+  if (area_.firstRow == area_.lastRow && area_.firstColumn == area_.lastColumn)
+    sheet_->setCellText(area_.firstRow, area_.firstColumn, text.bytes);
+  else
+    setEach(text);
+}
 
 namespace detail {
 // The text as a cell stores it: NULs and literal "_xHHHH_" sequences escaped so that they read

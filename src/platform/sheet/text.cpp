@@ -50,12 +50,13 @@ double charWidth(char32_t c) {
   return QChar::isUpper(c) ? 1.15 : 1.0;
 }
 
-// The ASCII widths for a scan, with -1 for the characters it has to look at: they end a line,
+// The bytes a scan only has to add the width of: ASCII characters but those that end a line,
 // are left out of its width, or may need escaping.
-const std::array<double, 128> kScanWidths = [] {
-  std::array<double, 128> widths = kAsciiWidths;
-  for (unsigned char special : {'\0', '\n', '\r', '_'}) widths[special] = -1;
-  return widths;
+const std::array<bool, 256> kOrdinary = [] {
+  std::array<bool, 256> ordinary{};
+  for (int c = 0; c < 0x80; ++c) ordinary[c] = true;
+  for (unsigned char special : {'\0', '\n', '\r', '_'}) ordinary[special] = false;
+  return ordinary;
 }();
 
 // The widest line of a text, fed one character at a time.
@@ -150,14 +151,13 @@ bool scanUtf8(QByteArrayView text, Utf8Scan* scan) {
   qsizetype units = text.size();
   bool plain = true;
   while (p < end) {
+    if (kOrdinary[*p]) {  // the common case, kept short
+      widths.addWidth(kAsciiWidths[*p++]);
+      continue;
+    }
     const unsigned char byte = *p;
     if (byte < 0x80) {
       ++p;
-      const double width = kScanWidths[byte];
-      if (width >= 0) {
-        widths.addWidth(width);
-        continue;
-      }
       if (byte == 0 || (byte == '_' && p < end && (*p == 'x' || *p == 'X'))) plain = false;
       widths.add(byte);
       continue;

@@ -13,23 +13,6 @@ namespace {
 // What AutoFit adds to the measured text, so an estimate a little short still shows it all.
 constexpr double FitMargin = 0.75;
 
-[[noreturn]] void outsideTheSheet(int row, int column) {
-  if (row < 1 || row > MaxRows)
-    throw Error(Error::Usage,
-                QStringLiteral("Row %1 is outside the sheet (1 to %2).").arg(row).arg(MaxRows));
-  throw Error(Error::Usage, QStringLiteral("Column %1 is outside the sheet (1 to %2).")
-                                .arg(column)
-                                .arg(MaxColumns));
-}
-
-[[noreturn]] void wasDeleted(const QString& sheet) {
-  throw Error(Error::Usage, QStringLiteral("The sheet \"%1\" was deleted.").arg(sheet));
-}
-
-// Called for every cell written, so the failure is out of the way.
-inline void checkCell(int row, int column) {
-  if (row < 1 || row > MaxRows || column < 1 || column > MaxColumns) outsideTheSheet(row, column);
-}
 
 template <typename F>
 void forEachCell(const Area& area, F f) {
@@ -68,15 +51,26 @@ Iterator firstFrom(Iterator begin, Iterator end, int column) {
 
 }  // namespace
 
+namespace detail {
+
+void outsideTheSheet(int row, int column) {
+  if (row < 1 || row > MaxRows)
+    throw Error(Error::Usage,
+                QStringLiteral("Row %1 is outside the sheet (1 to %2).").arg(row).arg(MaxRows));
+  throw Error(Error::Usage, QStringLiteral("Column %1 is outside the sheet (1 to %2).")
+                                .arg(column)
+                                .arg(MaxColumns));
+}
+
+}  // namespace detail
+
 // --- handles
 
 void Range::setValue(const QVariant& value) const {
   forEachCell(area_, [&](int row, int column) { sheet_->setCellValue(row, column, value); });
 }
 
-void Range::setValue(Utf8 text) const {
-  if (area_.firstRow == area_.lastRow && area_.firstColumn == area_.lastColumn)
-    return sheet_->setCellText(area_.firstRow, area_.firstColumn, text.bytes);  // a cell, mostly
+void Range::setEach(Utf8 text) const {
   forEachCell(area_, [&](int row, int column) { sheet_->setCellText(row, column, text.bytes); });
 }
 
@@ -85,8 +79,6 @@ void Range::Select() const { sheet_->select(area_); }
 void Font::setBold(bool bold) const {
   forEachCell(area_, [&](int row, int column) { sheet_->setCellBold(row, column, bold); });
 }
-
-void Columns::AutoFit() const { sheet_->autoFit(column_); }
 
 void PageSetup::setOrientation(int orientation) {
   sheet_->checkChangeable();
@@ -102,8 +94,8 @@ Worksheet::Worksheet(Workbook* workbook, const QString& name)
 
 Worksheet::~Worksheet() = default;
 
-void Worksheet::checkAlive() const {
-  if (deleted_) wasDeleted(name_);
+void Worksheet::wasDeleted() const {
+  throw Error(Error::Usage, QStringLiteral("The sheet \"%1\" was deleted.").arg(name_));
 }
 
 void Worksheet::checkChangeable() const {
@@ -139,12 +131,6 @@ PageSetup& Worksheet::PageSetup() {
   return pageSetup_;
 }
 
-Range Worksheet::Cells(int row, int column) {
-  checkAlive();
-  checkCell(row, column);
-  return sheet::Range(this, Area{row, column, row, column});
-}
-
 Range Worksheet::Range(const QString& reference) {
   checkAlive();
   const QStringList corners = reference.split(QLatin1Char(':'));
@@ -158,12 +144,6 @@ Range Worksheet::Range(const QString& reference) {
   if (area.firstRow > area.lastRow) std::swap(area.firstRow, area.lastRow);
   if (area.firstColumn > area.lastColumn) std::swap(area.firstColumn, area.lastColumn);
   return sheet::Range(this, area);
-}
-
-Columns Worksheet::Columns(int column) {
-  checkAlive();
-  checkCell(1, column);
-  return sheet::Columns(this, column);
 }
 
 void Worksheet::Select() {
