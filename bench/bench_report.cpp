@@ -5,7 +5,9 @@
 // report's includes the record editor it is pressed in.
 //
 //   bench_report FOLDER [RECORDS [FIELDS [ROUNDS]]]   (default 100000 records, 26 fields, 1 round)
-//   bench_report --one report|floor DATABASE_FOLDER   (one run, on a database already built)
+//   bench_report --one report|floor DATABASE_FOLDER [OUTPUT_FOLDER]
+//                                   (one run, on a database already built; the file it writes is
+//                                   kept in OUTPUT_FOLDER when one is given)
 //
 // The database is built once in FOLDER/<records>x<fields> and kept for the next run: texts of
 // 10 to 30 characters, some Null, some with quotes and letters beyond ASCII. Page 1 shows the
@@ -26,10 +28,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sqlite3.h>
 #include <valgrind/callgrind.h>
@@ -173,6 +178,15 @@ double reportOnce(const QString& folder, const QString& out) {
     std::printf("report: the record editor did not finish its first build\n");
     return -1;
   }
+  // A message (texts cut to fit, say) is printed and answered, so that the run goes on.
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      std::printf("message: %s\n", qPrintable(box->text()));
+      box->buttons().first()->click();
+    }
+  });
+  answer.start(50);
   QElapsedTimer timer;
   timer.start();
   CALLGRIND_TOGGLE_COLLECT;
@@ -182,12 +196,13 @@ double reportOnce(const QString& folder, const QString& out) {
   return opened.isEmpty() ? -1 : seconds;
 }
 
-int runOne(const QString& what, const QString& folder) {
-  QTemporaryDir out;
-  const double seconds = what == QLatin1String("floor") ? floorOnce(folder, out.path())
-                                                        : reportOnce(folder, out.path());
-  const QStringList files = QDir(out.path()).entryList(QDir::Files);
-  const qint64 bytes = files.isEmpty() ? 0 : QFileInfo(QDir(out.path()).filePath(files.first())).size();
+int runOne(const QString& what, const QString& folder, const QString& kept) {
+  QTemporaryDir temporary;
+  const QString out = kept.isEmpty() ? temporary.path() : kept;
+  const double seconds = what == QLatin1String("floor") ? floorOnce(folder, out)
+                                                        : reportOnce(folder, out);
+  const QStringList files = QDir(out).entryList(QDir::Files);
+  const qint64 bytes = files.isEmpty() ? 0 : QFileInfo(QDir(out).filePath(files.first())).size();
   std::printf("RESULT %s %.3f s %ld MB %lld bytes\n", qPrintable(what), seconds, peakRssMb(),
               static_cast<long long>(bytes));
   return seconds < 0 ? 1 : 0;
@@ -219,7 +234,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() == 4 && args[1] == QLatin1String("--one")) return runOne(args[2], args[3]);
+  if (args.size() >= 4 && args[1] == QLatin1String("--one"))
+    return runOne(args[2], args[3], args.value(4));
   if (args.size() < 2) {
     std::printf("usage: bench_report FOLDER [RECORDS [FIELDS [ROUNDS]]]\n");
     return 2;

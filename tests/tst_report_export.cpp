@@ -187,7 +187,8 @@ class TestReportExport : public QObject {
     ADO_VERIFY(c.Execute("insert into CustomTable ([Name], [Any]) values "
                          "('int', 42), ('real', 2.5), ('whole real', 100.0), ('big', 1e20), "
                          "('long int', 12345678901234567), ('blob', x'C3A9'), ('bad blob', x'61FF62'), "
-                         "('empty blob', x'')"));
+                         "('empty blob', x''), ('blob with a BOM', x'EFBBBF626F6D'), "
+                         "('text with a BOM', char(65279) || 'text')"));
     Form1* f = open(app);
     QVERIFY(f);
     QCOMPARE(report(f).size(), 0);
@@ -195,7 +196,8 @@ class TestReportExport : public QObject {
     QStringList column;
     for (int r = 2; r <= xlsx.lastRow(kSheet); ++r) column << xlsx.rowTexts(kSheet, r).value(1);
     QCOMPARE(column, QStringList({"42", "2.5", "100", "1e+20", "12345678901234567", "é",
-                                  QString("a") + QChar::ReplacementCharacter + "b", ""}));
+                                  QString("a") + QChar::ReplacementCharacter + "b", "", "bom",
+                                  QChar(0xFEFF) + QString("text")}));
     QVERIFY(!xlsx.part("xl/worksheets/sheet1.xml").contains("<v>"));
   }
 

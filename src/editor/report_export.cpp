@@ -64,6 +64,22 @@ void writeHeader(sheet::Worksheet& ws, const QStringList& captions) {
   }
 }
 
+// A value as the text the column holds, so that nothing is read as a number: the bytes go on as
+// they are stored. Only bytes that begin with a byte order mark take the way through the value's
+// text, where a blob (stored by another program) loses the mark as the editor shows it.
+bool startsWithByteOrderMark(QByteArrayView bytes) {
+  return bytes.size() >= 3 && uchar(bytes[0]) == 0xEF && uchar(bytes[1]) == 0xBB &&
+         uchar(bytes[2]) == 0xBF;
+}
+
+void writeValue(const sheet::Range& cell, const adodb::Field& field) {
+  const QByteArrayView bytes = field.Utf8();
+  if (startsWithByteOrderMark(bytes))
+    cell.setValue(QVariant(field.Value().toString()));
+  else
+    cell.setValue(sheet::Utf8(bytes));
+}
+
 // Returns false when the progress said stop.
 bool writeRows(sheet::Worksheet& ws, adodb::Recordset& records, const Columns& columns,
                const Progress& progress, long total) {
@@ -73,9 +89,7 @@ bool writeRows(sheet::Worksheet& ws, adodb::Recordset& records, const Columns& c
   if (progress && !progress(0, total)) return false;
   for (int r = 2; !records.IsEOF(); ++r) {
     for (int j = 1; j <= n; ++j) {
-      // As the text the column holds, so that nothing is read as a number; the bytes go on
-      // as they are stored.
-      ws.Cells(r, j).setValue(sheet::Utf8(fields[j - 1].Utf8()));
+      writeValue(ws.Cells(r, j), fields[j - 1]);
       ws.Columns(j).AutoFit();
     }
     records.MoveNext();
