@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <exception>
 #include <future>
+#include <system_error>
 
 namespace sheet {
 
@@ -50,7 +51,13 @@ Packed pack(lxw_workbook* book, const WaitHook& hook) {
     packed.error = workbook_close(book);
     return packed;
   }
-  std::future<lxw_error> closed = std::async(std::launch::async, [book] { return workbook_close(book); });
+  std::future<lxw_error> closed;
+  try {
+    closed = std::async(std::launch::async, [book] { return workbook_close(book); });
+  } catch (const std::system_error&) {  // no thread to be had: the work is done here
+    packed.error = workbook_close(book);
+    return packed;
+  }
   do {
     if (packed.failure) continue;
     try {

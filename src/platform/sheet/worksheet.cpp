@@ -13,7 +13,6 @@ namespace {
 // What AutoFit adds to the measured text, so an estimate a little short still shows it all.
 constexpr double FitMargin = 0.75;
 
-
 template <typename F>
 void forEachCell(const Area& area, F f) {
   for (int row = area.firstRow; row <= area.lastRow; ++row)
