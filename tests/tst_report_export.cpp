@@ -3,10 +3,13 @@
 
 #include "app_fixture.h"
 #include "ui/pointer.h"
+#include "ui/progress.h"
 #include "xlsx_reader.h"
 
 #include "platform/sheet/sheet.h"
 
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTabBar>
 
 namespace {
@@ -65,6 +68,41 @@ EditorState stateOf(Form1* f) {
           f->mRSRecords.AbsolutePosition()};
 }
 
+// Records r1/c1 to rN/cN in the fields Name and Code, at once.
+void addNumberedRecords(AppFixture& app, int records) {
+  ADO_VERIFY(app.connect().Execute(
+      QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                     "insert into CustomTable ([Name], [Code]) select 'r' || i, 'c' || i from n")
+          .arg(records)));
+}
+
+qsizetype openFiles() {
+  return QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
+// Watches for the progress dialog over a window while it lives, and keeps what it showed; acts
+// on it once when it is first seen.
+class ProgressWatch {
+ public:
+  ProgressWatch(QWidget* window, std::function<void(QProgressDialog*)> act = {}) {
+    QObject::connect(&timer_, &QTimer::timeout, [=] {
+      auto* dialog = window->findChild<QProgressDialog*>();
+      if (!dialog || !dialog->isVisible() || seen) return;
+      seen = true;
+      label = dialog->labelText();
+      maximum = dialog->maximum();
+      if (act) act(dialog);
+    });
+    timer_.start(0);
+  }
+  bool seen = false;
+  QString label;
+  int maximum = -1;
+
+ private:
+  QTimer timer_;
+};
+
 }  // namespace
 
 class TestReportExport : public QObject {
@@ -85,6 +123,7 @@ class TestReportExport : public QObject {
     });
   }
   void cleanup() {
+    ui::Progress::setDelayMs(500);
     editor_ = nullptr;
     sheet::setOutputDirectory(QString());
     sheet::setOpener(nullptr);
@@ -135,6 +174,31 @@ class TestReportExport : public QObject {
     QVERIFY(width(1) > 0);
     QVERIFY2(width(3) > width(1), qPrintable(QStringLiteral("%1 %2").arg(width(3)).arg(width(1))));
     QVERIFY(width(4) > width(3) + 100);
+  }
+
+  // Another program may store numbers and blobs in a column without a type: they are written
+  // as the text the editor shows for them, never as numbers.
+  void valuesThatAreNotTextsAreWrittenAsTheirText() {
+    AppFixture app;
+    app.addFields({text("Name")});
+    adodb::Connection c = app.connect();
+    ADO_VERIFY(c.Execute("alter table CustomTable add column [Any]"));
+    ADO_VERIFY(c.Execute("insert into FieldControl values ('Any', 'Textfield', '8', '')"));
+    ADO_VERIFY(c.Execute("insert into CustomTable ([Name], [Any]) values "
+                         "('int', 42), ('real', 2.5), ('whole real', 100.0), ('big', 1e20), "
+                         "('long int', 12345678901234567), ('blob', x'C3A9'), ('bad blob', x'61FF62'), "
+                         "('empty blob', x''), ('blob with a BOM', x'EFBBBF626F6D'), "
+                         "('text with a BOM', char(65279) || 'text')"));
+    Form1* f = open(app);
+    QVERIFY(f);
+    QCOMPARE(report(f).size(), 0);
+    const XlsxReader xlsx(opened_.value(0));
+    QStringList column;
+    for (int r = 2; r <= xlsx.lastRow(kSheet); ++r) column << xlsx.rowTexts(kSheet, r).value(1);
+    QCOMPARE(column, QStringList({"42", "2.5", "100", "1e+20", "12345678901234567", "é",
+                                  QString("a") + QChar::ReplacementCharacter + "b", "", "bom",
+                                  QChar(0xFEFF) + QString("text")}));
+    QVERIFY(!xlsx.part("xl/worksheets/sheet1.xml").contains("<v>"));
   }
 
   void emptyTableGivesTheHeaderOnly() {
@@ -254,6 +318,64 @@ class TestReportExport : public QObject {
                  seen[0].text.contains(QDir::toNativeSeparators(opened_.first())),
              qPrintable(seen[0].text));
     QCOMPARE(XlsxReader(opened_.first()).cellText(kSheet, "A2"), QStringLiteral("Ann"));
+  }
+
+  // A report that takes a while shows how far it is, and is written whole.
+  void progressWhileTheReportIsWritten() {
+    AppFixture app;
+    app.addFields({text("Name"), text("Code")});
+    addNumberedRecords(app, 3000);
+    Form1* f = open(app);
+    QVERIFY(f);
+    ui::Progress::setDelayMs(0);
+    ProgressWatch watch(f);
+    QCOMPARE(report(f).size(), 0);
+    QVERIFY(watch.seen);
+    QCOMPARE(watch.label, QStringLiteral("Writing %1 records to the report...")
+                              .arg(QLocale().toString(3000)));
+    QCOMPARE(watch.maximum, 3000);
+    QVERIFY(f->findChildren<QProgressDialog*>().isEmpty());
+    QCOMPARE(opened_.size(), 1);
+    const XlsxReader xlsx(opened_.first());
+    QCOMPARE(xlsx.lastRow(kSheet), 3001);
+    QCOMPARE(xlsx.rowTexts(kSheet, 3001), QStringList({"r3000", "c3000"}));
+  }
+
+  // Cancel leaves no file anywhere (the workbook, its hidden part file, the writer's temporary
+  // files), opens nothing, and leaves the editor as it was; no press reaches it meanwhile.
+  void cancelLeavesEverythingAsItWas() {
+    AppFixture app;
+    app.addFields({text("Name"), text("Code")});
+    addNumberedRecords(app, 20000);
+    Form1* f = open(app);
+    QVERIFY(f);
+    f->Check1[Form1::cmdNext]->press();
+    const EditorState before = stateOf(f);
+    const QString scratch = out_->filePath("scratch");
+    QVERIFY(QDir().mkpath(scratch));
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(scratch));
+    const qsizetype files = openFiles();
+    ui::Progress::setDelayMs(0);
+    bool cancelled = false;
+    ProgressWatch watch(f, [&](QProgressDialog* dialog) {
+      QTest::mouseClick(f->Check1[Form1::cmdNext], Qt::LeftButton);
+      QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+      cancelled = true;
+    });
+    const QList<MessageBoxes::Seen> seen = report(f);
+    qputenv("TMPDIR", tmp);
+    QVERIFY(cancelled);
+    QCOMPARE(watch.maximum, 20000);
+    QCOMPARE(seen.size(), 0);
+    QVERIFY(opened_.isEmpty());
+    QCOMPARE(filesOut(), QStringList());
+    QCOMPARE(QDir(scratch).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+    QCOMPARE(openFiles(), files);
+    QVERIFY(f->findChildren<QProgressDialog*>().isEmpty());
+    QVERIFY(stateOf(f) == before);
+    QCOMPARE(f->pointer()->mousePointer(), int(ui::vbDefault));
   }
 
   void cutTextIsReported() {

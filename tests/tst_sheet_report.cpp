@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -122,6 +123,57 @@ class TestSheetReport : public QObject {
     QCOMPARE(xlsx.cellText("Sheet1", "B1"), QStringLiteral("after"));
   }
 
+  // A text handed over as UTF-8 bytes gives the file the same bytes as the text handed over as a
+  // QString read the way the data layer reads it: escaped, cut, fitted and counted alike.
+  void utf8TextsAsTheirQStrings_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("plain") << QByteArray("Smith 1234");
+    QTest::newRow("non-ASCII") << QString("Grüße – Ωμέγα 日本語 😀").toUtf8();
+    QTest::newRow("lines") << QByteArray("one\ntwo, longer\r\nthree");
+    QTest::newRow("XML specials") << QByteArray("<a & b> \"q\" 'x' ]]>");
+    QTest::newRow("control characters") << QByteArray("tab\there bell\a unit\x1f");
+    QTest::newRow("NUL") << QByteArray("before\0after", 12);
+    QTest::newRow("escape look-alike") << QByteArray("_x0041_ and _X00e9_ and _x12_");
+    QTest::newRow("leading BOM") << QByteArray("\xEF\xBB\xBFtext");
+    QTest::newRow("40,000 characters") << QByteArray(40000, 'b');
+    QTest::newRow("exactly the limit") << QByteArray(sheet::MaxCellText, 'c');
+    QTest::newRow("pair at the limit") << QByteArray(sheet::MaxCellText - 1, 'a') + "\xF0\x9F\x98\x80";
+    QTest::newRow("3-byte characters past the limit") << QString(sheet::MaxCellText + 1, QChar(0x65E5)).toUtf8();
+    QTest::newRow("bad byte") << QByteArray("a\xFF b");
+    QTest::newRow("overlong NUL") << QByteArray("a\xC0\x80" "b");
+    QTest::newRow("surrogate") << QByteArray("a\xED\xA0\x80" "b");
+    QTest::newRow("past U+10FFFF") << QByteArray("a\xF4\x90\x80\x80" "b");
+    QTest::newRow("cut short") << QByteArray("ab\xE6\x97");
+    QTest::newRow("noncharacter") << QByteArray("a\xEF\xBF\xBE" "b");
+    QTest::newRow("empty") << QByteArray("");
+  }
+  void utf8TextsAsTheirQStrings() {
+    QFETCH(QByteArray, bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                       QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    const auto fill = [](const std::function<void(const sheet::Range&)>& set) {
+      return [set](sheet::Worksheet& ws) {
+        ws.Cells(1, 1).setValue("x");
+        ws.Columns(1).AutoFit();
+        set(ws.Cells(2, 1));
+        ws.Cells(2, 2).setValue("after");
+        ws.Columns(1).AutoFit();
+        set(ws.Cells(3, 2));
+        ws.Cells(3, 2).Font().setBold(true);
+        ws.Columns(2).AutoFit();
+      };
+    };
+    int cutText = -1, cutBytes = -1;
+    const QString viaText = writeSheet(fill([&](const sheet::Range& cell) { cell.setValue(text); }), &cutText);
+    const QString viaBytes =
+        writeSheet(fill([&](const sheet::Range& cell) { cell.setValue(sheet::Utf8(bytes)); }), &cutBytes);
+    const QByteArray part = XlsxReader(viaBytes).part("xl/worksheets/sheet1.xml");
+    QVERIFY(!part.isEmpty());
+    QCOMPARE(part, XlsxReader(viaText).part("xl/worksheets/sheet1.xml"));
+    QCOMPARE(cutBytes, cutText);
+  }
+
   void nullLeavesTheCellEmpty() {
     const QString path = writeSheet([](sheet::Worksheet& ws) {
       ws.Cells(1, 1).setValue("a");
@@ -132,9 +184,14 @@ class TestSheetReport : public QObject {
       ws.Cells(2, 3).setValue("f");
       ws.Cells(3, 1).setValue("g");
       ws.Cells(3, 1).setValue(QVariant());  // a value taken back
+      ws.Cells(3, 2).setValue(sheet::Utf8(QByteArrayView()));
+      ws.Cells(3, 3).setValue(sheet::Utf8(""));
+      ws.Cells(3, 4).setValue(sheet::Utf8("h"));
+      ws.Cells(3, 4).setValue(sheet::Utf8(QByteArrayView()));
     });
     const XlsxReader xlsx(path);
-    for (const QString ref : {"B1", "A2", "B2", "A3"}) QVERIFY2(!xlsx.hasCell("Sheet1", ref), qPrintable(ref));
+    for (const QString ref : {"B1", "A2", "B2", "A3", "B3", "C3", "D3"})
+      QVERIFY2(!xlsx.hasCell("Sheet1", ref), qPrintable(ref));
     QCOMPARE(xlsx.cellText("Sheet1", "C1"), QStringLiteral("c"));
     QCOMPARE(xlsx.cellText("Sheet1", "C2"), QStringLiteral("f"));
   }
@@ -158,6 +215,31 @@ class TestSheetReport : public QObject {
     QVERIFY(xlsx.isBold("Sheet1", "C1"));
     QVERIFY(xlsx.isBold("Sheet1", "D1"));
     QVERIFY(!xlsx.isBold("Sheet1", "E1"));
+  }
+
+  // Each row keeps its own cells, whatever order its columns come in and whatever the rows
+  // before held.
+  void rowsInAnyColumnOrder() {
+    const QString path = writeSheet([](sheet::Worksheet& ws) {
+      ws.Cells(1, 3).setValue(sheet::Utf8("a longer text in C1"));
+      ws.Cells(1, 1).setValue("A1");
+      ws.Cells(1, 2).setValue(sheet::Utf8("B1"));
+      ws.Cells(1, 2).Font().setBold(true);
+      ws.Cells(2, 2).setValue(sheet::Utf8("2"));
+      ws.Cells(2, 3).setValue("C");
+      ws.Cells(3, 1).setValue(sheet::Utf8("only A3"));
+      ws.Cells(4, 3).Font().setBold(true);
+      ws.Cells(4, 1).setValue(sheet::Utf8("A4"));
+    });
+    const XlsxReader xlsx(path);
+    QCOMPARE(xlsx.rowTexts("Sheet1", 1), QStringList({"A1", "B1", "a longer text in C1"}));
+    QCOMPARE(xlsx.rowTexts("Sheet1", 2), QStringList({"", "2", "C"}));
+    QCOMPARE(xlsx.rowTexts("Sheet1", 3), QStringList({"only A3", "", ""}));
+    QCOMPARE(xlsx.rowTexts("Sheet1", 4), QStringList({"A4", "", ""}));
+    QVERIFY(xlsx.isBold("Sheet1", "B1"));
+    QVERIFY(!xlsx.isBold("Sheet1", "B2"));
+    QVERIFY(xlsx.isBold("Sheet1", "C4"));
+    QVERIFY(!xlsx.isBold("Sheet1", "A4"));
   }
 
   void numbersAndBooleans() {
@@ -206,10 +288,14 @@ class TestSheetReport : public QObject {
       ws.Cells(2, 1).setValue(QString(60, u'n'));
       ws.Cells(3, 2).setValue(QString(60, u'n'));
       ws.Columns(2).AutoFit();
+      ws.Cells(3, 3).setValue(sheet::Utf8(QByteArray(60, 'n')));
+      ws.Cells(3, 3).setValue(sheet::Utf8("ab"));  // the longer text was taken back
+      ws.Columns(3).AutoFit();
     });
     const XlsxReader xlsx(path);
     QVERIFY(xlsx.columnWidth("Sheet1", 1) < 5);
     QVERIFY(xlsx.columnWidth("Sheet1", 2) > 55);
+    QCOMPARE(xlsx.columnWidth("Sheet1", 3), xlsx.columnWidth("Sheet1", 1));
   }
 
   void longTextsAreCut_data() {
@@ -316,9 +402,6 @@ class TestSheetReport : public QObject {
 
   // Each streamed sheet holds a temporary file; none may stay open, whatever the outcome.
   void noFilesLeftOpen() {
-    const auto openFiles = [] {
-      return QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
-    };
     const qsizetype before = openFiles();
     for (const QString& directory : {dir_->path(), dir_->filePath("missing")}) {
       sheet::setOutputDirectory(directory);
@@ -331,6 +414,66 @@ class TestSheetReport : public QObject {
         }
       }
     }
+    QCOMPARE(openFiles(), before);
+  }
+
+  // A big workbook is packed in the background while the hook lets a window paint.
+  void waitHookIsCalledWhilePacking() {
+    int calls = 0;
+    sheet::Application app;
+    app.setWaitHook([&] {
+      ++calls;
+      return true;
+    });
+    app.Workbooks().Add();
+    for (int r = 1; r <= 2000; ++r) app.ActiveSheet().Cells(r, 1).setValue(sheet::Utf8("row"));
+    app.setVisible(true);
+    QVERIFY(calls > 0);
+    QCOMPARE(opened_, QStringList{app.fileName()});
+    QCOMPARE(XlsxReader(app.fileName()).lastRow("Sheet1"), 2000);
+  }
+
+  // Stopped while the file is packed: nothing is left of it, in the output folder or the
+  // temporary one, and no file stays open.
+  void stoppedPackingLeavesNothing_data() {
+    QTest::addColumn<bool>("raises");
+    QTest::newRow("hook says stop") << false;
+    QTest::newRow("hook raises") << true;
+  }
+  void stoppedPackingLeavesNothing() {
+    QFETCH(bool, raises);
+    const QString scratch = dir_->filePath("scratch");
+    QVERIFY(QDir().mkpath(scratch));
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(scratch));
+    const qsizetype before = openFiles();
+    std::optional<Error::Kind> kind;
+    bool raised = false;
+    {
+      sheet::Application app;
+      app.setWaitHook([&]() -> bool {
+        if (raises) throw std::runtime_error("stop");
+        return false;
+      });
+      app.Workbooks().Add();
+      for (int r = 1; r <= 2000; ++r) app.ActiveSheet().Cells(r, 1).setValue(sheet::Utf8("row"));
+      try {
+        app.setVisible(true);
+      } catch (const Error& error) {
+        kind = error.kind();
+      } catch (const std::runtime_error&) {
+        raised = true;
+      }
+      QVERIFY(app.fileName().isEmpty());
+    }
+    qputenv("TMPDIR", tmp);
+    if (raises)
+      QVERIFY(raised);
+    else
+      QCOMPARE(kind, std::optional<Error::Kind>(Error::Cancelled));
+    QVERIFY(opened_.isEmpty());
+    QCOMPARE(filesIn(dir_->path()), QStringList());
+    QCOMPARE(filesIn(scratch), QStringList());
     QCOMPARE(openFiles(), before);
   }
 
@@ -370,6 +513,9 @@ class TestSheetReport : public QObject {
     return std::nullopt;
   }
 
+  static qsizetype openFiles() {
+    return QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+  }
   static QStringList filesIn(const QString& path) {
     return QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System);
   }

@@ -7,10 +7,13 @@
 #include "editor/report_export.h"
 #include "ui/look.h"
 #include "ui/pointer.h"
+#include "ui/progress.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QMessageBox>
+
+#include <optional>
 
 namespace {
 
@@ -61,6 +64,24 @@ QString cutCells(int cells) {
            cells == 1 ? QStringLiteral("was") : QStringLiteral("were"));
 }
 
+QString writingRecords(long records) {
+  return records == 1 ? QStringLiteral("Writing 1 record to the report...")
+                      : QStringLiteral("Writing %1 records to the report...")
+                            .arg(QLocale().toString(qlonglong(records)));
+}
+
+// The export with a progress dialog once it takes a while: records written of the table's,
+// with Cancel. The dialog is gone when this returns.
+report::Outcome exportShowingProgress(QWidget* window, const adodb::Connection& connection,
+                                      const report::Columns& columns) {
+  std::optional<ui::Progress> progress;
+  return report::exportRecords(connection, columns, [&](long written, long total) {
+    if (!progress)
+      progress.emplace(window, writingRecords(total), total);
+    return progress->step(written);
+  });
+}
+
 }  // namespace
 
 void Form1::generateReports() {
@@ -75,7 +96,7 @@ void Form1::generateReports() {
   report::Outcome outcome;
   try {
     BusyPointer busy(pointer());
-    outcome = report::exportRecords(mConnection, columns);
+    outcome = exportShowingProgress(this, mConnection, columns);
   } catch (const sheet::Error& e) {
     // An error of the data store goes on to the command bar, which shows it.
     if (e.kind() == sheet::Error::OpenFailed)
@@ -84,6 +105,7 @@ void Form1::generateReports() {
       QMessageBox::critical(this, ui::applicationTitle(), e.message());
     return;
   }
+  if (outcome.cancelled) return;
   if (!outcome.shown) {
     QMessageBox::warning(this, ui::applicationTitle(), tooManyRecords(outcome.records));
     return;

@@ -7,6 +7,7 @@
 #include "data/statements.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace report {
 
@@ -63,20 +64,38 @@ void writeHeader(sheet::Worksheet& ws, const QStringList& captions) {
   }
 }
 
-// The columns hold texts; a value is written as its text so that nothing is read as a number.
-QVariant cellValue(const QVariant& value) {
-  return value.isNull() ? QVariant() : QVariant(value.toString());
+// A value as the text the column holds, so that nothing is read as a number: the bytes go on as
+// they are stored. Only bytes that begin with a byte order mark take the way through the value's
+// text, where a blob (stored by another program) loses the mark as the editor shows it.
+bool startsWithByteOrderMark(QByteArrayView bytes) {
+  return bytes.size() >= 3 && uchar(bytes[0]) == 0xEF && uchar(bytes[1]) == 0xBB &&
+         uchar(bytes[2]) == 0xBF;
 }
 
-void writeRows(sheet::Worksheet& ws, adodb::Recordset& records, const Columns& columns) {
-  const int n = static_cast<int>(columns.captions.size());
+void writeValue(const sheet::Range& cell, const adodb::Field& field) {
+  const QByteArrayView bytes = field.Utf8();
+  if (startsWithByteOrderMark(bytes))
+    cell.setValue(QVariant(field.Value().toString()));
+  else
+    cell.setValue(sheet::Utf8(bytes));
+}
+
+// Returns false when the progress said stop.
+bool writeRows(sheet::Worksheet& ws, adodb::Recordset& records, const Columns& columns,
+               const Progress& progress, long total) {
+  std::vector<adodb::Field> fields;
+  for (int ordinal : columns.ordinals) fields.push_back(records.Fields(ordinal));
+  const int n = static_cast<int>(fields.size());
+  if (progress && !progress(0, total)) return false;
   for (int r = 2; !records.IsEOF(); ++r) {
     for (int j = 1; j <= n; ++j) {
-      ws.Cells(r, j).setValue(cellValue(records.Fields(columns.ordinals[j - 1]).Value()));
+      writeValue(ws.Cells(r, j), fields[j - 1]);
       ws.Columns(j).AutoFit();
     }
     records.MoveNext();
+    if (progress && !progress(r - 1, total)) return false;
   }
+  return true;
 }
 
 // Shows the workbook (for this model: writes it and opens it) and restores the settings that
@@ -94,7 +113,8 @@ void finish(sheet::Application& app) {
 
 }  // namespace
 
-Outcome exportRecords(const adodb::Connection& connection, const Columns& columns) {
+Outcome exportRecords(const adodb::Connection& connection, const Columns& columns,
+                      const Progress& progress) {
   Outcome outcome;
   // Read first: a table a worksheet cannot hold is refused before anything is built.
   adodb::Recordset records;
@@ -103,15 +123,25 @@ Outcome exportRecords(const adodb::Connection& connection, const Columns& column
   outcome.records = records.RecordCount();
   if (outcome.records > kMaxRecords) return outcome;
 
+  // A stopped report drops the workbook unwritten, with the application.
   sheet::Application app;
+  const long total = outcome.records;
+  if (progress) app.setWaitHook([&] { return progress(total, total); });
   quieten(app);
   app.Workbooks().Add();
   removeSurplusSheets(app);
   sheet::Worksheet& ws = prepareSheet(app);
   writeHeader(ws, columns.captions);
-  writeRows(ws, records, columns);
+  outcome.cancelled = !writeRows(ws, records, columns, progress, total);
+  if (outcome.cancelled) return outcome;
   if (records.State() == adodb::adStateOpen) records.Close();
-  finish(app);
+  try {
+    finish(app);
+  } catch (const sheet::Error& e) {
+    if (e.kind() != sheet::Error::Cancelled) throw;
+    outcome.cancelled = true;
+    return outcome;
+  }
   outcome.shown = true;
   outcome.fileName = app.fileName();
   outcome.truncatedCells = app.truncatedCells();

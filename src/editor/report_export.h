@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace report {
 
 // Data rows a worksheet holds below its header row.
@@ -22,9 +24,14 @@ struct Columns {
   QList<int> ordinals;
 };
 
+// Told how many of the records are written (0 to total) every record and now and then while
+// the file is finished; returns false to stop. Nothing is left of a stopped report.
+using Progress = std::function<bool(long written, long total)>;
+
 struct Outcome {
   long records = 0;        // records in the table when the report was asked for
-  bool shown = false;      // false: more records than a worksheet holds, and nothing was made
+  bool shown = false;      // false: more records than a worksheet holds, or cancelled
+  bool cancelled = false;  // the progress said stop: no file was left and nothing shown
   QString fileName;        // the workbook's file once shown
   int truncatedCells = 0;  // texts cut to fit a cell
 };
@@ -32,6 +39,7 @@ struct Outcome {
 // Reads "select * from CustomTable" over the connection into a new workbook and shows it.
 // Raises adodb::Error when the records cannot be read, sheet::Error when the workbook cannot be
 // written or opened; either way no half-built workbook is shown.
-Outcome exportRecords(const adodb::Connection& connection, const Columns& columns);
+Outcome exportRecords(const adodb::Connection& connection, const Columns& columns,
+                      const Progress& progress = {});
 
 }  // namespace report

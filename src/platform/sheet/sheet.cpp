@@ -7,7 +7,11 @@
 
 #include <xlsxwriter.h>
 
+#include <chrono>
 #include <cstdio>
+#include <exception>
+#include <future>
+#include <system_error>
 
 namespace sheet {
 
@@ -26,6 +30,44 @@ std::vector<FILE*> unclosedFiles(const std::vector<lxw_worksheet*>& sheets, bool
 
 void closeFiles(const std::vector<FILE*>& files) {
   for (FILE* file : files) std::fclose(file);
+}
+
+// How often a wait hook is called while a file is packed.
+constexpr std::chrono::milliseconds kWaitStep(25);
+
+// The outcome of packing a workbook into its file.
+struct Packed {
+  lxw_error error = LXW_NO_ERROR;
+  bool cancelled = false;
+  std::exception_ptr failure;  // what the hook raised, if it did
+};
+
+// Runs the writer's close (which frees the workbook, whatever the outcome). With a hook it runs
+// in the background and the hook is called until it is done: the close cannot be stopped
+// halfway, so a hook that says stop, or raises, is told once the writer has let go of every file.
+Packed pack(lxw_workbook* book, const WaitHook& hook) {
+  Packed packed;
+  if (!hook) {
+    packed.error = workbook_close(book);
+    return packed;
+  }
+  std::future<lxw_error> closed;
+  try {
+    closed = std::async(std::launch::async, [book] { return workbook_close(book); });
+  } catch (const std::system_error&) {  // no thread to be had: the work is done here
+    packed.error = workbook_close(book);
+    return packed;
+  }
+  do {
+    if (packed.failure) continue;
+    try {
+      if (!hook()) packed.cancelled = true;
+    } catch (...) {
+      packed.failure = std::current_exception();
+    }
+  } while (closed.wait_for(kWaitStep) != std::future_status::ready);
+  packed.error = closed.get();
+  return packed;
 }
 
 // Collections count from 1.
@@ -57,7 +99,7 @@ void Application::setVisible(bool visible) {
   for (const auto& book : workbooks_.books_) {
     if (book->state_ != Workbook::State::Editing && book->state_ != Workbook::State::Streaming)
       continue;
-    book->write();
+    book->write(waitHook_);
     if (!detail::openFile(book->fileName_))
       throw Error(Error::OpenFailed,
                   QStringLiteral("The report was saved as %1, but it could not be opened. "
@@ -123,13 +165,16 @@ Workbook::Workbook() : sheets_(this) {
 Workbook::~Workbook() { discard(); }
 
 void Workbook::checkChangeable() const {
+  if (state_ == State::Written || state_ == State::Failed) notChangeable();
+}
+
+void Workbook::notChangeable() const {
   if (state_ == State::Written)
     throw Error(Error::Usage,
                 QStringLiteral("The workbook was already written to %1 and can't change any more.")
                     .arg(QDir::toNativeSeparators(fileName_)),
                 fileName_);
-  if (state_ == State::Failed)
-    throw Error(Error::Usage, QStringLiteral("The workbook could not be written and is closed."));
+  throw Error(Error::Usage, QStringLiteral("The workbook could not be written and is closed."));
 }
 
 void Workbook::checkEditing(const char* what) const {
@@ -141,8 +186,8 @@ void Workbook::checkEditing(const char* what) const {
 // The file is begun with the first cell: from then on rows are streamed to temporary files, and
 // the sheets as they are then are the sheets the file has.
 void Workbook::start() {
-  checkChangeable();
   if (state_ == State::Streaming) return;
+  checkChangeable();
   directory_ = outputDirectory();
   // Written under a hidden name first: the final name is chosen once the file is complete.
   partPath_ = QDir(directory_).filePath(
@@ -169,15 +214,17 @@ void Workbook::start() {
   state_ = State::Streaming;
 }
 
-void Workbook::write() {
+void Workbook::write(const WaitHook& hook) {
   start();
   for (const auto& sheet : sheets_.sheets_) sheet->finish();
   worksheet_activate(active_->target_);
   const QString stem = detail::reportStem(QDateTime::currentDateTime());
   const std::vector<FILE*> empty = unclosedFiles(targets(), true);
   const std::vector<FILE*> all = unclosedFiles(targets(), false);
-  const lxw_error error = workbook_close(target_);  // frees it, whatever the outcome
-  target_ = nullptr;
+  lxw_workbook* target = target_;
+  target_ = nullptr;  // the close frees it
+  const Packed packed = pack(target, hook);
+  const lxw_error error = packed.error;
   discard();
   state_ = State::Failed;
   // A failure to create the file comes before any sheet is copied; after another failure it is
@@ -185,6 +232,11 @@ void Workbook::write() {
   closeFiles(error == LXW_NO_ERROR ? empty
              : error == LXW_ERROR_CREATING_XLSX_FILE ? all
                                                     : std::vector<FILE*>());
+  if (packed.cancelled || packed.failure) {
+    QFile::remove(partPath_);
+    if (packed.failure) std::rethrow_exception(packed.failure);
+    throw Error(Error::Cancelled, QStringLiteral("The workbook was not written: it was cancelled."));
+  }
   if (error != LXW_NO_ERROR) {
     const QString meant = QDir(directory_).filePath(stem + QStringLiteral(".xlsx"));
     const QString reason = writeFailure(error);

@@ -15,11 +15,12 @@
 // PageSetup) or as light handles (Range, Font, Columns) that stay valid while it lives.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -46,7 +47,8 @@ class Error : public std::runtime_error {
   enum Kind {
     Usage,        // the call can't be done: bad index, a row already written, a sheet renamed late
     WriteFailed,  // the file could not be written; path() names it when it is known
-    OpenFailed    // the file was written to path() but the desktop could not open it
+    OpenFailed,   // the file was written to path() but the desktop could not open it
+    Cancelled     // the wait hook said stop while the file was written; nothing is left of it
   };
   Error(Kind kind, const QString& message, const QString& path = QString());
   Kind kind() const { return kind_; }
@@ -75,9 +77,20 @@ QString scratchDirectory();
 // empty when it can.
 QString temporaryFolderProblem();
 
+// Called now and then on the calling thread while a long call works, so that a window can
+// repaint and offer Cancel; returns false to stop the work.
+using WaitHook = std::function<bool()>;
+
 class Application;
 class Workbook;
 class Worksheet;
+
+// A text as UTF-8 bytes, written to a cell without being converted on the way. A null view
+// stands for Null.
+struct Utf8 {
+  explicit Utf8(QByteArrayView text) : bytes(text) {}
+  QByteArrayView bytes;
+};
 
 // A block of cells, from its first row and column to its last, both included.
 struct Area {
@@ -103,6 +116,10 @@ class Range {
   // A text is written as text, exactly ("007" stays "007"); a null QVariant leaves the cell
   // empty; numbers and booleans are written as such; anything else as its text.
   void setValue(const QVariant& value) const;
+  // The same as the text these bytes hold as a QString: a null or empty text leaves the cell
+  // empty. Bytes that are not UTF-8 are read the way the data layer reads them (each bad
+  // sequence becomes U+FFFD). The bytes need to live only for the call.
+  void setValue(Utf8 text) const;
   sheet::Font Font() const { return sheet::Font(sheet_, area_); }
   void Select() const;
   Area area() const { return area_; }
@@ -110,6 +127,7 @@ class Range {
  private:
   friend class Worksheet;
   Range(Worksheet* sheet, const Area& area) : sheet_(sheet), area_(area) {}
+  void setEach(Utf8 text) const;
   Worksheet* sheet_;
   Area area_;
 };
@@ -170,24 +188,27 @@ class Worksheet {
     enum Type { Empty, Text, Number, Boolean };
     int column = 0;
     Type type = Empty;
-    QString text;  // as the file stores it: escaped and cut to fit
+    QByteArray text;  // UTF-8, as the file stores it: escaped and cut to fit
     double number = 0;
     bool bold = false;
     bool cut = false;
-    double width = -1;  // measured when first needed
+    double width = 0;  // of the value, not bold: measured once, when it is set
+    void clear();
+    double shownWidth() const;
   };
 
   Worksheet(Workbook* workbook, const QString& name);
   void checkAlive() const;
+  [[noreturn]] void wasDeleted() const;
   void checkChangeable() const;
   void setCellValue(int row, int column, const QVariant& value);
+  void setCellText(int row, int column, QByteArrayView utf8);
+  static void setStoredText(PendingCell& cell, const QString& text);
   void setCellBold(int row, int column, bool bold);
   PendingCell& pendingCell(int row, int column);
   PendingCell* findPending(int column);
   void flushRow();
   void writeCell(PendingCell& cell);
-  static double cellWidth(PendingCell& cell);
-  static double measure(const PendingCell& cell);
   void autoFit(int column);
   void select(const Area& area);
   void start(lxw_worksheet* target);
@@ -199,9 +220,12 @@ class Worksheet {
   bool deleted_ = false;
   lxw_worksheet* target_ = nullptr;
   int currentRow_ = 0;              // the row being filled; 0 before the first cell
-  std::vector<PendingCell> row_;    // its cells, ordered by column
+  // Its cells, ordered by column: the first rowCells_ of row_. The others are kept from earlier
+  // rows so that their text buffers are reused.
+  std::vector<PendingCell> row_;
+  size_t rowCells_ = 0;
   std::vector<double> widest_;      // per column: the widest text already written
-  std::map<int, double> fitted_;    // per column: the width its last AutoFit gave
+  std::vector<double> fitted_;      // per column: the width its last AutoFit gave, 0 for none
   std::optional<Area> selection_;
 };
 
@@ -244,9 +268,10 @@ class Workbook {
 
   Workbook();
   void checkChangeable() const;
+  [[noreturn]] void notChangeable() const;
   void checkEditing(const char* what) const;
   void start();
-  void write();
+  void write(const WaitHook& hook);
   QString writeFailure(int error) const;
   std::vector<lxw_worksheet*> targets() const;
   void discard();
@@ -302,6 +327,11 @@ class Application {
   // outputDirectory() as it was when the workbook's first cell was written. Error::WriteFailed
   // or Error::OpenFailed tell what went wrong and name the file.
   void setVisible(bool visible);
+  // While setVisible(true) packs a workbook into its file (for a big workbook the longest
+  // step), the work goes on in the background and the hook is called every few hundredths of a
+  // second. When it returns false the file is given up: it is removed once the writer is done
+  // with it, nothing is opened, and setVisible raises Error::Cancelled.
+  void setWaitHook(WaitHook hook) { waitHook_ = std::move(hook); }
 
   sheet::Workbooks& Workbooks() { return workbooks_; }
   // These fail when no workbook was added.
@@ -323,7 +353,42 @@ class Application {
   int enableCancelKey_ = xlInterrupt;
   int cursor_ = xlDefault;
   bool visible_ = false;
+  WaitHook waitHook_;
 };
+
+namespace detail {
+[[noreturn]] void outsideTheSheet(int row, int column);
+inline void checkCell(int row, int column) {
+  if (row < 1 || row > MaxRows || column < 1 || column > MaxColumns) outsideTheSheet(row, column);
+}
+}  // namespace detail
+
+// The calls made for every cell a report writes, inline.
+
+inline void Worksheet::checkAlive() const {
+  if (deleted_) wasDeleted();
+}
+
+inline Range Worksheet::Cells(int row, int column) {
+  checkAlive();
+  detail::checkCell(row, column);
+  return sheet::Range(this, Area{row, column, row, column});
+}
+
+inline Columns Worksheet::Columns(int column) {
+  checkAlive();
+  detail::checkCell(1, column);
+  return sheet::Columns(this, column);
+}
+
+inline void Columns::AutoFit() const { sheet_->autoFit(column_); }
+
+inline void Range::setValue(Utf8 text) const {
+  if (area_.firstRow == area_.lastRow && area_.firstColumn == area_.lastColumn)
+    sheet_->setCellText(area_.firstRow, area_.firstColumn, text.bytes);
+  else
+    setEach(text);
+}
 
 namespace detail {
 // The text as a cell stores it: NULs and literal "_xHHHH_" sequences escaped so that they read
@@ -331,6 +396,18 @@ namespace detail {
 QString cellText(const QString& text, bool* cut);
 // Width of the text's longest line, in characters of the default font.
 double displayWidth(const QString& text, bool bold);
+// The width of a text shown in bold or not.
+double boldWidth(double width, bool bold);
+// What a cell needs to know of a UTF-8 text, from one pass over its bytes.
+struct Utf8Scan {
+  bool plain = false;  // stored as it stands: nothing to escape, and short enough
+  double width = 0;    // as displayWidth gives it, not bold
+};
+// False when the bytes are not UTF-8.
+bool scanUtf8(QByteArrayView text, Utf8Scan* scan);
+// The text of UTF-8 bytes as the data layer reads it: a leading U+FEFF is a character, each bad
+// sequence a U+FFFD.
+QString textOfUtf8(QByteArrayView text);
 // "C5" or "$C$5"; false if it isn't a cell reference within the sheet's limits.
 bool parseCellReference(const QString& reference, int* row, int* column);
 QString cellReference(int row, int column);

@@ -2,6 +2,7 @@
 #include "platform/sheet/sheet.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -30,23 +31,52 @@ bool isWide(char32_t c) {
 }
 
 // In widths of a digit of the default font: an estimate, a little generous rather than short.
+const std::array<double, 128> kAsciiWidths = [] {
+  std::array<double, 128> widths;
+  widths.fill(1.0);
+  for (char upper = 'A'; upper <= 'Z'; ++upper) widths[upper] = 1.15;
+  const auto set = [&](const char* chars, double width) {
+    for (; *chars; ++chars) widths[static_cast<unsigned char>(*chars)] = width;
+  };
+  set("mwMW@%", 1.5);
+  set("ijlI.,:;'|!", 0.5);
+  set("frt()[]{}/\\- \"", 0.7);
+  return widths;
+}();
+
 double charWidth(char32_t c) {
-  static const auto ascii = [] {
-    std::array<double, 128> widths;
-    widths.fill(1.0);
-    for (char upper = 'A'; upper <= 'Z'; ++upper) widths[upper] = 1.15;
-    const auto set = [&](const char* chars, double width) {
-      for (; *chars; ++chars) widths[static_cast<unsigned char>(*chars)] = width;
-    };
-    set("mwMW@%", 1.5);
-    set("ijlI.,:;'|!", 0.5);
-    set("frt()[]{}/\\- \"", 0.7);
-    return widths;
-  }();
-  if (c < 0x80) return ascii[c];
+  if (c < 0x80) return kAsciiWidths[c];
   if (isWide(c)) return 2.0;
   return QChar::isUpper(c) ? 1.15 : 1.0;
 }
+
+// The bytes a scan only has to add the width of: ASCII characters but those that end a line,
+// are left out of its width, or may need escaping.
+const std::array<bool, 256> kOrdinary = [] {
+  std::array<bool, 256> ordinary{};
+  for (int c = 0; c < 0x80; ++c) ordinary[c] = true;
+  for (unsigned char special : {'\0', '\n', '\r', '_'}) ordinary[special] = false;
+  return ordinary;
+}();
+
+// The widest line of a text, fed one character at a time.
+class LineWidths {
+ public:
+  void add(char32_t c) {
+    if (c == u'\n') {
+      widest_ = std::max(widest_, line_);
+      line_ = 0;
+    } else if (c != u'\r') {
+      line_ += charWidth(c);
+    }
+  }
+  void addWidth(double width) { line_ += width; }
+  double widest() const { return std::max(widest_, line_); }
+
+ private:
+  double widest_ = 0;
+  double line_ = 0;
+};
 
 // Nothing in it needs escaping.
 bool isPlain(const QString& text) {
@@ -57,6 +87,31 @@ bool isPlain(const QString& text) {
       return false;
   }
   return true;
+}
+
+// The character of the multi-byte UTF-8 sequence at p, or -1 when the bytes there are no UTF-8
+// (overlong forms, surrogates and values past U+10FFFF included); *length is its bytes.
+int32_t decodeMultiByte(const unsigned char* p, const unsigned char* end, int* length) {
+  const unsigned char lead = *p;
+  int bytes;
+  char32_t c, least;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    bytes = 2, c = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    bytes = 3, c = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    bytes = 4, c = lead & 0x07, least = 0x10000;
+  } else {
+    return -1;
+  }
+  if (end - p < bytes) return -1;
+  for (int i = 1; i < bytes; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return -1;
+    c = c << 6 | (p[i] & 0x3F);
+  }
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;
+  *length = bytes;
+  return int32_t(c);
 }
 
 }  // namespace
@@ -87,25 +142,57 @@ QString cellText(const QString& text, bool* cut) {
   return stored;
 }
 
-double displayWidth(const QString& text, bool bold) {
-  double widest = 0;
-  double line = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    char32_t c = text[i].unicode();
-    if (c == u'\n') {
-      widest = std::max(widest, line);
-      line = 0;
+bool scanUtf8(QByteArrayView text, Utf8Scan* scan) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* end = p + text.size();
+  LineWidths widths;
+  // UTF-16 code units, what a cell's limit counts: a byte each, less the bytes that continue a
+  // character, plus one for each character past U+FFFF.
+  qsizetype units = text.size();
+  bool plain = true;
+  while (p < end) {
+    if (kOrdinary[*p]) {  // the common case, kept short
+      widths.addWidth(kAsciiWidths[*p++]);
       continue;
     }
-    if (c == u'\r') continue;
+    const unsigned char byte = *p;
+    if (byte < 0x80) {
+      ++p;
+      if (byte == 0 || (byte == '_' && p < end && (*p == 'x' || *p == 'X'))) plain = false;
+      widths.add(byte);
+      continue;
+    }
+    int length = 0;
+    const int32_t c = decodeMultiByte(p, end, &length);
+    if (c < 0) return false;
+    units -= length - (c >= 0x10000 ? 2 : 1);
+    widths.add(char32_t(c));
+    p += length;
+  }
+  scan->plain = plain && units <= MaxCellText;
+  scan->width = widths.widest();
+  return true;
+}
+
+QString textOfUtf8(QByteArrayView text) {
+  QStringDecoder decoder(QStringConverter::Utf8,
+                         QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+  return decoder.decode(text);
+}
+
+double boldWidth(double width, bool bold) { return bold ? width * 1.1 : width; }
+
+double displayWidth(const QString& text, bool bold) {
+  LineWidths widths;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char32_t c = text[i].unicode();
     if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
       c = QChar::surrogateToUcs4(text[i], text[i + 1]);
       ++i;
     }
-    line += charWidth(c);
+    widths.add(c);
   }
-  widest = std::max(widest, line);
-  return bold ? widest * 1.1 : widest;
+  return boldWidth(widths.widest(), bold);
 }
 
 bool parseCellReference(const QString& reference, int* row, int* column) {

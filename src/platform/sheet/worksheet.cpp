@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace sheet {
 
@@ -11,16 +12,6 @@ namespace {
 
 // What AutoFit adds to the measured text, so an estimate a little short still shows it all.
 constexpr double FitMargin = 0.75;
-
-void checkCell(int row, int column) {
-  if (row < 1 || row > MaxRows)
-    throw Error(Error::Usage,
-                QStringLiteral("Row %1 is outside the sheet (1 to %2).").arg(row).arg(MaxRows));
-  if (column < 1 || column > MaxColumns)
-    throw Error(Error::Usage, QStringLiteral("Column %1 is outside the sheet (1 to %2).")
-                                  .arg(column)
-                                  .arg(MaxColumns));
-}
 
 template <typename F>
 void forEachCell(const Area& area, F f) {
@@ -50,14 +41,27 @@ bool isExactNumber(const QVariant& value) {
   }
 }
 
-// The first of the row's cells (ordered by column) that is not left of the column.
-template <typename Cells>
-auto firstFrom(Cells& cells, int column) {
-  return std::lower_bound(cells.begin(), cells.end(), column,
+// The first of the cells (ordered by column) that is not left of the column.
+template <typename Iterator>
+Iterator firstFrom(Iterator begin, Iterator end, int column) {
+  return std::lower_bound(begin, end, column,
                           [](const auto& cell, int wanted) { return cell.column < wanted; });
 }
 
 }  // namespace
+
+namespace detail {
+
+void outsideTheSheet(int row, int column) {
+  if (row < 1 || row > MaxRows)
+    throw Error(Error::Usage,
+                QStringLiteral("Row %1 is outside the sheet (1 to %2).").arg(row).arg(MaxRows));
+  throw Error(Error::Usage, QStringLiteral("Column %1 is outside the sheet (1 to %2).")
+                                .arg(column)
+                                .arg(MaxColumns));
+}
+
+}  // namespace detail
 
 // --- handles
 
@@ -65,13 +69,15 @@ void Range::setValue(const QVariant& value) const {
   forEachCell(area_, [&](int row, int column) { sheet_->setCellValue(row, column, value); });
 }
 
+void Range::setEach(Utf8 text) const {
+  forEachCell(area_, [&](int row, int column) { sheet_->setCellText(row, column, text.bytes); });
+}
+
 void Range::Select() const { sheet_->select(area_); }
 
 void Font::setBold(bool bold) const {
   forEachCell(area_, [&](int row, int column) { sheet_->setCellBold(row, column, bold); });
 }
-
-void Columns::AutoFit() const { sheet_->autoFit(column_); }
 
 void PageSetup::setOrientation(int orientation) {
   sheet_->checkChangeable();
@@ -87,9 +93,8 @@ Worksheet::Worksheet(Workbook* workbook, const QString& name)
 
 Worksheet::~Worksheet() = default;
 
-void Worksheet::checkAlive() const {
-  if (deleted_)
-    throw Error(Error::Usage, QStringLiteral("The sheet \"%1\" was deleted.").arg(name_));
+void Worksheet::wasDeleted() const {
+  throw Error(Error::Usage, QStringLiteral("The sheet \"%1\" was deleted.").arg(name_));
 }
 
 void Worksheet::checkChangeable() const {
@@ -125,12 +130,6 @@ PageSetup& Worksheet::PageSetup() {
   return pageSetup_;
 }
 
-Range Worksheet::Cells(int row, int column) {
-  checkAlive();
-  checkCell(row, column);
-  return sheet::Range(this, Area{row, column, row, column});
-}
-
 Range Worksheet::Range(const QString& reference) {
   checkAlive();
   const QStringList corners = reference.split(QLatin1Char(':'));
@@ -144,12 +143,6 @@ Range Worksheet::Range(const QString& reference) {
   if (area.firstRow > area.lastRow) std::swap(area.firstRow, area.lastRow);
   if (area.firstColumn > area.lastColumn) std::swap(area.firstColumn, area.lastColumn);
   return sheet::Range(this, area);
-}
-
-Columns Worksheet::Columns(int column) {
-  checkAlive();
-  checkCell(1, column);
-  return sheet::Columns(this, column);
 }
 
 void Worksheet::Select() {
@@ -172,34 +165,65 @@ void Worksheet::select(const Area& area) {
 
 // --- streaming cells
 
+// The text is left for the next value to overwrite: it counts only for a Text cell.
+void Worksheet::PendingCell::clear() {
+  type = Empty;
+  cut = false;
+  width = 0;
+}
+
+double Worksheet::PendingCell::shownWidth() const { return detail::boldWidth(width, bold); }
+
 void Worksheet::setCellValue(int row, int column, const QVariant& value) {
   PendingCell& cell = pendingCell(row, column);
-  cell.type = PendingCell::Empty;
-  cell.text.clear();
-  cell.cut = false;
-  cell.width = -1;
+  cell.clear();
   if (!value.isValid() || value.isNull()) return;
   if (value.typeId() == QMetaType::Bool) {
     cell.type = PendingCell::Boolean;
     cell.number = value.toBool();
+    cell.width = detail::displayWidth(value.toBool() ? QStringLiteral("TRUE")
+                                                     : QStringLiteral("FALSE"), false);
   } else if (isExactNumber(value)) {
     cell.type = PendingCell::Number;
     cell.number = value.toDouble();
-  } else if (const QString text = value.toString(); !text.isEmpty()) {
-    cell.type = PendingCell::Text;
-    cell.text = detail::cellText(text, &cell.cut);
+    cell.width = detail::displayWidth(QString::number(cell.number, 'g', 15), false);
+  } else {
+    setStoredText(cell, value.toString());
   }
 }
 
-void Worksheet::setCellBold(int row, int column, bool bold) {
+// A plain text goes to the cell as the bytes it is; only a text to escape, to cut or that is
+// not UTF-8 takes the way through a QString.
+void Worksheet::setCellText(int row, int column, QByteArrayView utf8) {
   PendingCell& cell = pendingCell(row, column);
-  cell.bold = bold;
-  cell.width = -1;
+  cell.clear();
+  if (utf8.isEmpty()) return;
+  detail::Utf8Scan scan;
+  if (!detail::scanUtf8(utf8, &scan) || !scan.plain) {
+    setStoredText(cell, detail::textOfUtf8(utf8));
+    return;
+  }
+  cell.type = PendingCell::Text;
+  cell.text.resize(utf8.size());  // keeps the buffer of an earlier row's cell
+  std::memcpy(cell.text.data(), utf8.data(), size_t(utf8.size()));
+  cell.width = scan.width;
 }
 
+void Worksheet::setStoredText(PendingCell& cell, const QString& text) {
+  if (text.isEmpty()) return;
+  const QString stored = detail::cellText(text, &cell.cut);
+  cell.type = PendingCell::Text;
+  cell.text = stored.toUtf8();
+  cell.width = detail::displayWidth(stored, false);
+}
+
+void Worksheet::setCellBold(int row, int column, bool bold) {
+  pendingCell(row, column).bold = bold;
+}
+
+// The row and the column were checked when the Range was made.
 Worksheet::PendingCell& Worksheet::pendingCell(int row, int column) {
   checkAlive();
-  checkCell(row, column);
   workbook_->start();
   if (row < currentRow_)
     throw Error(Error::Usage,
@@ -212,21 +236,35 @@ Worksheet::PendingCell& Worksheet::pendingCell(int row, int column) {
     currentRow_ = row;
   }
   if (PendingCell* cell = findPending(column)) return *cell;
-  PendingCell cell;
-  cell.column = column;
-  return *row_.insert(firstFrom(row_, column), cell);
+  // A new cell takes the next kept slot, then moves to its column's place unless it is the
+  // rightmost, as it mostly is.
+  const bool rightmost = rowCells_ == 0 || row_[rowCells_ - 1].column < column;
+  if (rowCells_ == row_.size()) row_.emplace_back();
+  PendingCell& added = row_[rowCells_++];
+  added.clear();
+  added.column = column;
+  added.bold = false;
+  if (rightmost) return added;
+  const auto end = row_.begin() + std::ptrdiff_t(rowCells_);
+  const auto at = firstFrom(row_.begin(), end - 1, column);
+  std::rotate(at, end - 1, end);
+  return *at;
 }
 
 Worksheet::PendingCell* Worksheet::findPending(int column) {
+  if (rowCells_ == 0) return nullptr;
   // Cells mostly come left to right, so the last one is the likely match.
-  if (!row_.empty() && row_.back().column == column) return &row_.back();
-  const auto at = firstFrom(row_, column);
-  return at != row_.end() && at->column == column ? &*at : nullptr;
+  PendingCell& last = row_[rowCells_ - 1];
+  if (last.column == column) return &last;
+  if (last.column < column) return nullptr;
+  const auto end = row_.begin() + std::ptrdiff_t(rowCells_);
+  const auto at = firstFrom(row_.begin(), end, column);
+  return at != end && at->column == column ? &*at : nullptr;
 }
 
 void Worksheet::flushRow() {
-  for (PendingCell& cell : row_) writeCell(cell);
-  row_.clear();
+  for (size_t i = 0; i < rowCells_; ++i) writeCell(row_[i]);
+  rowCells_ = 0;
 }
 
 void Worksheet::writeCell(PendingCell& cell) {
@@ -239,7 +277,7 @@ void Worksheet::writeCell(PendingCell& cell) {
       if (format) error = worksheet_write_blank(target_, row, column, format);
       break;
     case PendingCell::Text:
-      error = worksheet_write_string(target_, row, column, cell.text.toUtf8().constData(), format);
+      error = worksheet_write_string(target_, row, column, cell.text.constData(), format);
       break;
     case PendingCell::Number:
       error = worksheet_write_number(target_, row, column, cell.number, format);
@@ -253,39 +291,17 @@ void Worksheet::writeCell(PendingCell& cell) {
                                         .arg(detail::cellReference(currentRow_, cell.column),
                                              name_, QString::fromUtf8(lxw_strerror(error))));
   if (static_cast<int>(widest_.size()) < cell.column) widest_.resize(cell.column, 0.0);
-  widest_[cell.column - 1] = std::max(widest_[cell.column - 1], cellWidth(cell));
+  widest_[cell.column - 1] = std::max(widest_[cell.column - 1], cell.shownWidth());
   if (cell.cut) ++workbook_->truncated_;
-}
-
-double Worksheet::cellWidth(PendingCell& cell) {
-  if (cell.width < 0) cell.width = measure(cell);
-  return cell.width;
-}
-
-double Worksheet::measure(const PendingCell& cell) {
-  switch (cell.type) {
-    case PendingCell::Empty:
-      return 0;
-    case PendingCell::Text:
-      return detail::displayWidth(cell.text, cell.bold);
-    case PendingCell::Number:
-      return detail::displayWidth(QString::number(cell.number, 'g', 15), cell.bold);
-    case PendingCell::Boolean:
-      return detail::displayWidth(cell.number != 0 ? QStringLiteral("TRUE")
-                                                   : QStringLiteral("FALSE"),
-                                  cell.bold);
-  }
-  return 0;
 }
 
 void Worksheet::autoFit(int column) {
   checkChangeable();
   double width = column <= static_cast<int>(widest_.size()) ? widest_[column - 1] : 0.0;
-  if (PendingCell* cell = findPending(column)) width = std::max(width, cellWidth(*cell));
-  if (width > 0)
-    fitted_[column] = std::min(MaxColumnWidth, width + FitMargin);
-  else
-    fitted_.erase(column);  // nothing to fit: back to the default width
+  if (const PendingCell* cell = findPending(column)) width = std::max(width, cell->shownWidth());
+  if (static_cast<int>(fitted_.size()) < column) fitted_.resize(column, 0.0);
+  // Nothing to fit goes back to the default width.
+  fitted_[column - 1] = width > 0 ? std::min(MaxColumnWidth, width + FitMargin) : 0.0;
 }
 
 void Worksheet::start(lxw_worksheet* target) { target_ = target; }
@@ -294,10 +310,9 @@ void Worksheet::finish() {
   flushRow();
   // Column widths go in the sheet's header, which is only assembled when the file is closed,
   // so they can still be set after the rows have been streamed.
-  for (const auto& [column, width] : fitted_) {
-    const lxw_col_t index = static_cast<lxw_col_t>(column - 1);
-    worksheet_set_column(target_, index, index, width, nullptr);
-  }
+  for (size_t index = 0; index < fitted_.size(); ++index)
+    if (fitted_[index] > 0)
+      worksheet_set_column(target_, lxw_col_t(index), lxw_col_t(index), fitted_[index], nullptr);
   if (pageSetup_.Orientation() == xlLandscape) worksheet_set_landscape(target_);
   if (selection_)
     worksheet_set_selection(target_, static_cast<lxw_row_t>(selection_->firstRow - 1),
