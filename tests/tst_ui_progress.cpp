@@ -31,6 +31,7 @@ class TestProgress : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     ui::Progress::setDelayMs(0);
     ui::Progress progress(&window, "Deleting the field...", 100);
+    progress.refuseClosing();
     QVERIFY(QTest::qWaitFor([&] {
       progress.step(50);
       return progress.shown();
@@ -41,6 +42,11 @@ class TestProgress : public QObject {
     QCOMPARE(dialog->windowModality(), Qt::WindowModal);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(presses, 0);
+    // Closing the window waits for the work; the dialog says what is done now.
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    progress.setWhat("Finishing...");
+    QCOMPARE(dialog->labelText(), QString("Finishing..."));
     // Cancel is seen by the work at its next step.
     QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return !progress.step(60); }));

@@ -76,8 +76,12 @@ report::Outcome exportShowingProgress(QWidget* window, const adodb::Connection& 
                                       const report::Columns& columns) {
   std::optional<ui::Progress> progress;
   return report::exportRecords(connection, columns, [&](long written, long total) {
-    if (!progress)
+    if (!progress) {
       progress.emplace(window, writingRecords(total), total);
+      progress->refuseClosing();  // closing the editor would let go of the records being read
+    }
+    // Every record is in: what is left is packing the file.
+    if (written >= total) progress->setWhat(QStringLiteral("Finishing the report file..."));
     return progress->step(written);
   });
 }

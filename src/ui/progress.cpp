@@ -31,8 +31,20 @@ Progress::~Progress() {
   delete dialog_;
 }
 
+void Progress::setWhat(const QString& what) {
+  if (what == what_) return;
+  what_ = what;
+  if (dialog_) dialog_->setLabelText(what);
+}
+
 bool Progress::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
+    case QEvent::Close: {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (!refuseClosing_ || !widget || !widget->isWindow() || widget == dialog_) return false;
+      event->ignore();
+      return true;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:

@@ -30,6 +30,11 @@ class Progress : public QObject {
   // Returns false once the user has pressed Cancel.
   bool step(qint64 done = 0);
   bool cancelled() const { return cancelled_; }
+  // Says what is being done now (e.g. the last stage of the work).
+  void setWhat(const QString& what);
+  // Closing a window is refused while the work runs, for work that closing would cut short
+  // (a window whose close lets go of what the work uses).
+  void refuseClosing() { refuseClosing_ = true; }
   // The dialog is on show (the work has taken longer than the delay).
   bool shown() const;
 
@@ -50,6 +55,7 @@ class Progress : public QObject {
   QElapsedTimer started_;
   qint64 lastLook_ = -1;
   bool cancelled_ = false;
+  bool refuseClosing_ = false;
 };
 
 }  // namespace ui
