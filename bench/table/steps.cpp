@@ -330,8 +330,11 @@ std::vector<Outcome> runProcess(const QString& process, const QString& folder, l
   found->second(out);
   for (Outcome& o : out) {
     o.peakKb = processPeakKb();
-    for (const QString& message : harness.takeMessages())
+    for (const QString& message : harness.takeMessages()) {
+      // The question every field delete asks is part of the step, not news.
+      if (message.startsWith(QLatin1String("Delete the field"))) continue;
       o.addNote(QStringLiteral("message box: %1").arg(message));
+    }
   }
   return out;
 }
