@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QRegularExpression>
+
 #include <functional>
 #include <memory>
 
@@ -34,6 +36,41 @@
                            .arg(e.Description())));                              \
     }                                                                            \
   } while (false)
+
+// Whether the tests run against a database server (PELMORA_TEST_STORE=postgresql) rather than
+// a database file; the same tests run on both.
+inline bool onServer() {
+  return qEnvironmentVariable("PELMORA_TEST_STORE") == QLatin1String("postgresql");
+}
+
+// Skips a case that needs a database file (damaging it, moving it, the file engine's triggers).
+#define SKIP_ON_SERVER(why)                                              \
+  do {                                                                   \
+    if (onServer()) QSKIP("a database server has no file: " why);        \
+  } while (false)
+
+// What the application says when another program (a file) or another user (a server) holds the
+// records past the wait.
+inline bool saysDatabaseInUse(const QString& text) {
+  static const QRegularExpression inUse(QStringLiteral("another (program|user)|already in use"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return text.contains(inUse);
+}
+
+// Makes `other` hold the records as a writer in the middle of its work: the whole file, or on a
+// server both tables, so that the application's reads and writes wait and give up.
+inline void holdDatabase(adodb::Connection& other) {
+  if (onServer()) {
+    other.BeginTrans();
+    other.Execute(QStringLiteral("LOCK TABLE CustomTable, FieldControl IN ACCESS EXCLUSIVE MODE"));
+  } else {
+    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  }
+}
+inline void releaseDatabase(adodb::Connection& other) {
+  if (onServer()) other.RollbackTrans();
+  else other.Execute(QStringLiteral("ROLLBACK"));
+}
 
 struct Field {
   QString caption, type, size, values;
@@ -187,7 +224,14 @@ inline QList<QStringList> storedBytes(const AppFixture& app) {
   QStringList select;
   for (int i = 0; i < columns.FieldCount(); ++i) {
     const QString name = u'[' + columns.FieldName(i) + u']';
-    select << QStringLiteral("typeof(%1) || ':' || hex(%1)").arg(name);
+    if (onServer() && i == 0)
+      select << QStringLiteral("'integer:' || upper(to_hex(%1))").arg(name);
+    else if (onServer())
+      select << QStringLiteral("CASE WHEN %1 IS NULL THEN 'null:' ELSE 'text:' || "
+                               "upper(encode(convert_to(%1, 'UTF8'), 'hex')) END")
+                    .arg(name);
+    else
+      select << QStringLiteral("typeof(%1) || ':' || hex(%1)").arg(name);
   }
   columns.Close();
   adodb::Recordset rs;

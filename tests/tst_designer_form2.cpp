@@ -467,12 +467,14 @@ class TestDesignerForm2 : public QObject {
            "more fields'); END"
         << "Phone" << "no more fields";
     QTest::newRow("column already in the records")
-        << "ALTER TABLE CustomTable ADD COLUMN Stray TEXT" << "stray" << "duplicate column";
+        << "ALTER TABLE CustomTable ADD COLUMN Stray TEXT" << "stray"
+        << "duplicate column|already exists";
   }
   void refusedSaveChangesNothing() {
     QFETCH(QString, setup);
     QFETCH(QString, caption);
     QFETCH(QString, message);
+    if (setup.startsWith("CREATE TRIGGER")) SKIP_ON_SERVER("the trigger is the file engine's");
     FieldListFixture app;
     app.addFields({text("Name")});
     ADO_VERIFY(app.connect().Execute(setup));
@@ -485,7 +487,7 @@ class TestDesignerForm2 : public QObject {
       QCOMPARE(seen->title, QString("Pelmora"));
       QCOMPARE(seen->icon, QMessageBox::NoIcon);
       QCOMPARE(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-      QVERIFY2(seen->text.contains(message), qPrintable(seen->text));
+      QVERIFY2(seen->text.contains(QRegularExpression(message)), qPrintable(seen->text));
       QVERIFY(d->isVisible());
     }));
     QCOMPARE(columns(app), columnsBefore);

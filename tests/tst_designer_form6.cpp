@@ -270,6 +270,7 @@ class TestDesignerForm6 : public QObject {
   }
 
   void failedDeleteChangesNothing() {
+    SKIP_ON_SERVER("the trigger is the file engine's");
     FieldListFixture app;
     app.addFields({text("A"), text("B")});
     app.addRecords({{"a1", "b1"}});
@@ -548,7 +549,7 @@ class TestDesignerForm6 : public QObject {
       }));
     }
     QVERIFY(seen->seen);
-    QVERIFY2(seen->text.contains("another program", Qt::CaseInsensitive), qPrintable(seen->text));
+    QVERIFY2(saysDatabaseInUse(seen->text), qPrintable(seen->text));
     QVERIFY2(seen->text.endsWith("Nothing was changed."), qPrintable(seen->text));
     QCOMPARE(listRows(list), QList<QStringList>{row(text("A"))});
     QCOMPARE(Globals::gFieldsChanged, Globals::vbFalse);
@@ -562,6 +563,7 @@ class TestDesignerForm6 : public QObject {
     QTest::newRow("records, on deleting") << "CustomTable" << "delete";
   }
   void damagedFileIsNamed() {
+    SKIP_ON_SERVER("a damaged file");
     QFETCH(QString, table);
     QFETCH(QString, when);
     FieldListFixture app;
@@ -607,6 +609,7 @@ class TestDesignerForm6 : public QObject {
   }
 
   void fieldEditorThatCannotConnectIsReported() {
+    SKIP_ON_SERVER("the file is moved away");
     FieldListFixture app;
     Form6* list = app.open();
     QVERIFY(QFile::rename(app.databasePath(), app.databasePath() + ".moved"));

@@ -343,7 +343,7 @@ class TestForm1Records : public QObject {
     press(f, Form1::cmdEditRecord);
     f->Text1[0]->setText("Anna");
     adodb::Connection locker = app.connect();
-    locker.Execute("BEGIN EXCLUSIVE");
+    holdDatabase(locker);
     auto seen = answerNextMessageBox(QMessageBox::Ok);
     press(f, Form1::cmdSaveRecord);
     QVERIFY(seen->seen);
@@ -351,7 +351,7 @@ class TestForm1Records : public QObject {
     QVERIFY(editing(f));
     QCOMPARE(f->Text1[0]->text(), QString("Anna"));
     QVERIFY(f->Text1[0]->isEnabled());
-    locker.Execute("COMMIT");
+    releaseDatabase(locker);
     press(f, Form1::cmdSaveRecord);
     QVERIFY(browsing(f));
     QCOMPARE(app.records().first()[1].toString(), QString("Anna"));
@@ -449,13 +449,13 @@ class TestForm1Records : public QObject {
     press(f, Form1::cmdEditRecord);
     f->Text1[0]->setText("kept");
     adodb::Connection locker = app.connect();
-    locker.Execute("BEGIN EXCLUSIVE");
+    holdDatabase(locker);
     answerNextMessageBox(QMessageBox::Ok);
     f->SSTab1->bar()->setCurrentIndex(1);
     QCOMPARE(f->SSTab1->tab(), 0);
     QCOMPARE(f->Text1[0]->text(), QString("kept"));
     QCOMPARE(f->mControls.size(), 26);
-    locker.Execute("COMMIT");
+    releaseDatabase(locker);
     press(f, Form1::cmdSaveRecord);
     QCOMPARE(app.records().first()[1].toString(), QString("kept"));
     adodb::Connection::setBusyTimeoutMs(2000);

@@ -12,15 +12,15 @@ namespace {
 
 void press(Form1* f, int command) { f->Check1[command]->press(); }
 
-// Another connection that holds the whole file until it lets go.
+// Another connection that holds the records until it lets go.
 class FileLock {
  public:
   explicit FileLock(const AppFixture& app) : connection_(app.connect()) {
-    connection_.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    holdDatabase(connection_);
   }
   ~FileLock() { release(); }
   void release() {
-    if (held_) connection_.Execute(QStringLiteral("ROLLBACK"));
+    if (held_) releaseDatabase(connection_);
     held_ = false;
   }
 
@@ -257,6 +257,7 @@ class TestForm1Safety : public QObject {
   // A damaged catalogue leaves the page empty: the report and the search must say why rather
   // than "no fields" or nothing.
   void damagedFileIsSaidWherever() {
+    SKIP_ON_SERVER("a damaged file");
     AppFixture app;
     app.addFields({text("Name")});
     app.addRecords({{"Ann"}});

@@ -183,11 +183,11 @@ class TestForm1Values : public QObject {
     typeAtEnd(f->Text1[0], "x");
     typeAtEnd(f->Text1[1], "!");
     adodb::Connection locker = app.connect();
-    locker.Execute("BEGIN EXCLUSIVE");
+    holdDatabase(locker);
     auto refused = answerNextMessageBox(QMessageBox::Ok);
     press(f, Form1::cmdSaveRecord);
     QVERIFY(refused->seen);
-    locker.Execute("COMMIT");
+    releaseDatabase(locker);
     QTest::keyClick(f->Text1[0], Qt::Key_Backspace);  // back to what was shown
     press(f, Form1::cmdSaveRecord);
     const QVariantList row = app.records().first();
@@ -252,7 +252,7 @@ class TestForm1Values : public QObject {
     adodb::Connection::setBusyTimeoutMs(2000);
     QVERIFY(f);
     adodb::Connection other = app.connect();
-    if (cause == "lock") other.Execute("BEGIN EXCLUSIVE");
+    if (cause == "lock") holdDatabase(other);
     if (cause == "drop") other.Execute(sql::columnDrop("B"));
     if (cause == "past") f->mControls.last()->setProperty("column", 99);
     // The move may already fail where the data layer reads the record as it moves; if it does
@@ -264,7 +264,7 @@ class TestForm1Values : public QObject {
       moved = false;
     }
     if (moved) QVERIFY_THROWS_EXCEPTION(adodb::Error, f->setFieldsData());
-    if (cause == "lock") other.Execute("COMMIT");
+    if (cause == "lock") releaseDatabase(other);
     QCOMPARE(counter(f), QString("Record 1 of 2"));
     QCOMPARE(f->Text1[0]->text(), QString("R1"));
     QCOMPARE(f->Text1[1]->text(), QString("S1"));

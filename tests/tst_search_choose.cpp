@@ -190,14 +190,14 @@ class TestSearchChoose : public QObject {
       searchFor(w, "Sm");
       QCOMPARE(rowIds(w), QStringList({"1", "2", "6"}));
       w->ListView1->selectRow(2);
-      if (locked) other.Execute("BEGIN EXCLUSIVE");
+      if (locked) holdDatabase(other);
       else other.Execute("delete from CustomTable where ID = 6");
       auto box = pressAndAnswer(w->Check1);
-      if (locked) other.Execute("ROLLBACK");  // the other program is done
+      if (locked) releaseDatabase(other);  // the other program is done
       QVERIFY(box->seen);
       QCOMPARE(box->icon, QMessageBox::Critical);
       if (locked)
-        QVERIFY2(box->text.contains("another program", Qt::CaseInsensitive), qPrintable(box->text));
+        QVERIFY2(saysDatabaseInUse(box->text), qPrintable(box->text));
       QVERIFY(w->isVisible());
       QCOMPARE(w->choices(), 0);
       QCOMPARE(counter(f), QString("Record 3 of 6"));

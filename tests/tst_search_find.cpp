@@ -173,6 +173,7 @@ class TestSearchFind : public QObject {
   }
 
   void aDatabaseErrorIsShownAndTheWindowStays() {
+    SKIP_ON_SERVER("the file is moved away");
     AppFixture app;
     Form1* f = openPeople(app);
     QVERIFY(f);
@@ -263,6 +264,7 @@ class TestSearchFind : public QObject {
 
   // A file whose record pages are damaged: the search says so and names the file.
   void damagedFileIsNamed() {
+    SKIP_ON_SERVER("a damaged file");
     AppFixture app;
     Form1* f = openManyRows(app);
     QVERIFY(f);
@@ -289,15 +291,13 @@ class TestSearchFind : public QObject {
     adodb::Connection other = app.connect();
     withSearchWindow(f, [&](Form4* w) {
       searchFor(w, "Sm");
-      other.Execute("BEGIN EXCLUSIVE");
+      holdDatabase(other);
       w->Text1->setText("Jo");
       auto box = pressAndAnswer(w->Check3);
-      other.Execute("ROLLBACK");
+      releaseDatabase(other);
       QVERIFY(box->seen);
       // Met when the search's own connection opens, or by a statement once open.
-      static const QRegularExpression inUse("another program|already in use",
-                                            QRegularExpression::CaseInsensitiveOption);
-      QVERIFY2(box->text.contains(inUse), qPrintable(box->text));
+      QVERIFY2(saysDatabaseInUse(box->text), qPrintable(box->text));
       QVERIFY2(box->text.contains(app.databasePath()), qPrintable(box->text));
       QCOMPARE(rowIds(w), QStringList({"1", "2", "6"}));
     });
@@ -376,19 +376,19 @@ class TestSearchFind : public QObject {
         box->button(QMessageBox::Ok)->click();
       });
       answer.start(10);
-      other.Execute("BEGIN EXCLUSIVE");
+      holdDatabase(other);
       const int last = kManyRows - 1;
       QCOMPARE(w->ListView1->subItem(last, 1), QString());
       QCOMPARE(w->ListView1->text(last), QString::number(kManyRows));
       QVERIFY(QTest::qWaitFor([&] { return boxes == 1; }));
-      QVERIFY2(told.contains("another program", Qt::CaseInsensitive), qPrintable(told));
+      QVERIFY2(saysDatabaseInUse(told), qPrintable(told));
       // Another block, and the view painting the last rows: nothing more is told.
       QCOMPARE(w->ListView1->subItem(kManyRows / 2, 1), QString());
       w->ListView1->scrollToBottom();
       w->ListView1->viewport()->repaint();
       QCoreApplication::processEvents();  // would open the next message, and wait for its answer
       QCOMPARE(boxes, 1);
-      other.Execute("ROLLBACK");
+      releaseDatabase(other);
       searchFor(w, "Row 59");  // 59, 590-599, 5900-5999
       QCOMPARE(rowCells(w, 110), (QStringList{"5999", "Row 5999", "x"}));
     });
