@@ -9,6 +9,7 @@
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "editor/main_module.h"
+#include "tst_adodb_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,17 +38,7 @@
     }                                                                            \
   } while (false)
 
-// Whether the tests run against a database server (PELMORA_TEST_STORE=postgresql) rather than
-// a database file; the same tests run on both.
-inline bool onServer() {
-  return qEnvironmentVariable("PELMORA_TEST_STORE") == QLatin1String("postgresql");
-}
-
-// Skips a case that needs a database file (damaging it, moving it, the file engine's triggers).
-#define SKIP_ON_SERVER(why)                                              \
-  do {                                                                   \
-    if (onServer()) QSKIP("a database server has no file: " why);        \
-  } while (false)
+using fixture::onServer;
 
 // What the application says when another program (a file) or another user (a server) holds the
 // records past the wait.
@@ -82,9 +73,12 @@ inline Field text(const QString& caption, const QString& size = QStringLiteral("
 
 class AppFixture {
  public:
+  // On a server (PELMORA_TEST_STORE=postgresql) the application finds its records through a
+  // pelmora.conf in its folder naming a new database of its own there.
   AppFixture() {
     Q_ASSERT(dir_.isValid());
     appdir::setPath(dir_.path());
+    if (onServer()) useServer(test_server::createDatabase());
     schema::createDatabase(databasePath()).Close();
     Main::setHomePageOpener([this](const QUrl& url) { openedUrls << url; });
     Main::setHomePageDraw([] { return 50; });
@@ -98,6 +92,12 @@ class AppFixture {
   }
 
   QString path() const { return dir_.path(); }
+  // Points the application at a server database from now on (a new pelmora.conf).
+  void useServer(const QString& address) const {
+    QFile conf(QDir(path()).filePath(Access1::kConfigFileName));
+    if (conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      conf.write("database = " + address.toUtf8() + "\n");
+  }
   QString databasePath() const { return Access1::defaultDatabasePath(); }
 
   adodb::Connection connect() const {

@@ -25,6 +25,8 @@ const QString kTypes[] = {"Checkbox", "Dropdown", "Textfield", "Multiline Textfi
 class TestDesignerForm2 : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   // --- layout -----------------------------------------------------------------------------
 
   void layout_data() {
@@ -474,7 +476,7 @@ class TestDesignerForm2 : public QObject {
     QFETCH(QString, setup);
     QFETCH(QString, caption);
     QFETCH(QString, message);
-    if (setup.startsWith("CREATE TRIGGER")) SKIP_ON_SERVER("the trigger is the file engine's");
+    if (setup.startsWith("CREATE TRIGGER")) PELMORA_FILE_ONLY("the trigger is the file engine's");
     FieldListFixture app;
     app.addFields({text("Name")});
     ADO_VERIFY(app.connect().Execute(setup));

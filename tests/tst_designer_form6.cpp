@@ -74,6 +74,8 @@ void allowNullCaptions(const AppFixture& app) {
 class TestDesignerForm6 : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   void layout_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("caption");
@@ -270,7 +272,7 @@ class TestDesignerForm6 : public QObject {
   }
 
   void failedDeleteChangesNothing() {
-    SKIP_ON_SERVER("the trigger is the file engine's");
+    PELMORA_FILE_ONLY("the trigger is the file engine's");
     FieldListFixture app;
     app.addFields({text("A"), text("B")});
     app.addRecords({{"a1", "b1"}});
@@ -563,7 +565,7 @@ class TestDesignerForm6 : public QObject {
     QTest::newRow("records, on deleting") << "CustomTable" << "delete";
   }
   void damagedFileIsNamed() {
-    SKIP_ON_SERVER("a damaged file");
+    PELMORA_FILE_ONLY("a damaged file");
     QFETCH(QString, table);
     QFETCH(QString, when);
     FieldListFixture app;
@@ -609,7 +611,7 @@ class TestDesignerForm6 : public QObject {
   }
 
   void fieldEditorThatCannotConnectIsReported() {
-    SKIP_ON_SERVER("the file is moved away");
+    PELMORA_FILE_ONLY("the file is moved away");
     FieldListFixture app;
     Form6* list = app.open();
     QVERIFY(QFile::rename(app.databasePath(), app.databasePath() + ".moved"));

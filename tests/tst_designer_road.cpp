@@ -28,6 +28,8 @@ bool withFieldList(Form1* editor, const std::function<void(Form6*)>& act) {
 class TestDesignerRoad : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   void addedFieldTakesTheNextPlace() {
     AppFixture app;
     app.addFields({text("Name"), text("City")});

@@ -36,6 +36,8 @@ double textContrast(const QImage& image, const QColor& background) {
 class TestForm1Desktop : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   void shortcutsActAsTheirButtons_data() {
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<int>("before");  // a button pressed first, -1 for none

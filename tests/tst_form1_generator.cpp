@@ -22,6 +22,8 @@ QString caption(Form1* f, int k) { return f->Label1[k]->text(); }
 class TestForm1Generator : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   void fourteenthFieldStartsSecondColumn() {
     AppFixture app;
     app.addFields(textFields(14));

@@ -40,6 +40,8 @@ bool editing(Form1* f) {
 class TestForm1Records : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   // --- showing and storing -----------------------------------------------------------------
 
   void showsNullTrimmedAndTyped() {

@@ -49,6 +49,8 @@ Shown shown(Form1* f) {
 class TestForm1Safety : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   void init() { adodb::Connection::setBusyTimeoutMs(50); }
   void cleanup() { adodb::Connection::setBusyTimeoutMs(2000); }
 
@@ -257,7 +259,7 @@ class TestForm1Safety : public QObject {
   // A damaged catalogue leaves the page empty: the report and the search must say why rather
   // than "no fields" or nothing.
   void damagedFileIsSaidWherever() {
-    SKIP_ON_SERVER("a damaged file");
+    PELMORA_FILE_ONLY("a damaged file");
     AppFixture app;
     app.addFields({text("Name")});
     app.addRecords({{"Ann"}});

@@ -81,6 +81,8 @@ void touch(QWidget* control, Touch how) {
 class TestForm1Values : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   // --- write back only what changed --------------------------------------------------------
 
   void untouchedValuesKeepEveryByte_data() {

@@ -109,6 +109,8 @@ class TestReportExport : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   void init() {
     out_.reset(new QTemporaryDir);
     QVERIFY(out_->isValid());

@@ -21,6 +21,8 @@ void addPeopleWithAGap(AppFixture& app) {
 class TestSearchChoose : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   void okKeepsTheChosenRecordOnShow() {
     AppFixture app;
     addPeopleWithAGap(app);

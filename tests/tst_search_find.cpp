@@ -12,6 +12,8 @@
 class TestSearchFind : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   void statementForTheFieldsOnShow_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("statement");
@@ -173,7 +175,7 @@ class TestSearchFind : public QObject {
   }
 
   void aDatabaseErrorIsShownAndTheWindowStays() {
-    SKIP_ON_SERVER("the file is moved away");
+    PELMORA_FILE_ONLY("the file is moved away");
     AppFixture app;
     Form1* f = openPeople(app);
     QVERIFY(f);
@@ -264,7 +266,7 @@ class TestSearchFind : public QObject {
 
   // A file whose record pages are damaged: the search says so and names the file.
   void damagedFileIsNamed() {
-    SKIP_ON_SERVER("a damaged file");
+    PELMORA_FILE_ONLY("a damaged file");
     AppFixture app;
     Form1* f = openManyRows(app);
     QVERIFY(f);

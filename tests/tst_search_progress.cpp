@@ -56,6 +56,8 @@ bool progressOnShow(const Form4* window) {
 class TestSearchProgress : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   void cleanup() { ui::Progress::setDelayMs(500); }
 
   // While the dialog is up it says what is searched and how far, and the window takes no press;
