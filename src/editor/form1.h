@@ -151,7 +151,8 @@ class Form1 : public QWidget {
   // Command bar.
   void Check1_Click(int index);
   void switchBar(bool editing);
-  void moveAndShow(const std::function<void()>& move, const std::function<qint32()>& index);
+  void moveAndShow(const std::function<void()>& move);
+  void showCurrentRecord();
   void firstRecord();
   void previousRecord();
   void nextRecord();

@@ -47,12 +47,16 @@ bool hasRecords(const adodb::Recordset& rs) { return rs.State() == adodb::adStat
 
 // A move and the show of the record it reaches are one step: when either fails, the records go
 // back to the record on show, so the counter, the values and the current record stay one record.
-// mIndex changes only once both have succeeded.
-void Form1::moveAndShow(const std::function<void()>& move, const std::function<qint32()>& index) {
+// A move re-reads the keys when other users added or deleted records, so the position is taken
+// from the records after the move, never counted along; a move past either end stays on the
+// record at that end, read afresh, and a table others emptied shows no record.
+void Form1::moveAndShow(const std::function<void()>& move) {
   const long before = mRSRecords.AbsolutePosition();
-  move();
   try {
-    setFieldsData();
+    move();
+    if (mRSRecords.IsEOF() && !mRSRecords.IsBOF()) mRSRecords.MoveLast();
+    else if (mRSRecords.IsBOF() && !mRSRecords.IsEOF()) mRSRecords.MoveFirst();
+    showCurrentRecord();
   } catch (...) {
     try {
       if (before >= 1 && before <= mRSRecords.RecordCount()) mRSRecords.setAbsolutePosition(before);
@@ -61,28 +65,44 @@ void Form1::moveAndShow(const std::function<void()>& move, const std::function<q
     }
     throw;
   }
-  mIndex = index();
 }
 
+void Form1::showCurrentRecord() {
+  if (mRSRecords.IsEOF() || mRSRecords.IsBOF()) {
+    emptyPage();
+    mIndex = 0;
+    return;
+  }
+  setFieldsData();
+  mIndex = static_cast<qint32>(mRSRecords.AbsolutePosition());
+}
+
+// No move is skipped for a count the records were opened with: only a move learns of records
+// other users added or deleted since.
 void Form1::firstRecord() {
-  if (!hasRecords(mRSRecords) || mRSRecords.IsBOF()) return;
-  moveAndShow([this] { mRSRecords.MoveFirst(); }, [] { return 1; });
+  if (!hasRecords(mRSRecords)) return;
+  moveAndShow([this] { mRSRecords.MoveFirst(); });
 }
 
 void Form1::previousRecord() {
-  if (!hasRecords(mRSRecords) || mRSRecords.IsBOF() || mIndex < 2) return;
-  moveAndShow([this] { mRSRecords.MovePrevious(); }, [this] { return mIndex - 1; });
+  if (!hasRecords(mRSRecords)) return;
+  moveAndShow([this] {
+    if (mRSRecords.IsBOF()) mRSRecords.MoveFirst();
+    else mRSRecords.MovePrevious();
+  });
 }
 
 void Form1::nextRecord() {
-  if (!hasRecords(mRSRecords) || mRSRecords.IsEOF() || mIndex >= mRSRecords.RecordCount()) return;
-  moveAndShow([this] { mRSRecords.MoveNext(); }, [this] { return mIndex + 1; });
+  if (!hasRecords(mRSRecords)) return;
+  moveAndShow([this] {
+    if (mRSRecords.IsEOF()) mRSRecords.MoveLast();
+    else mRSRecords.MoveNext();
+  });
 }
 
 void Form1::lastRecord() {
-  if (!hasRecords(mRSRecords) || mRSRecords.IsEOF()) return;
-  moveAndShow([this] { mRSRecords.MoveLast(); },
-              [this] { return static_cast<qint32>(mRSRecords.RecordCount()); });
+  if (!hasRecords(mRSRecords)) return;
+  moveAndShow([this] { mRSRecords.MoveLast(); });
 }
 
 void Form1::focusFirstControl() {
@@ -137,8 +157,7 @@ void Form1::saveRecord() {
   switchBar(false);
   enableFields(false);
   try {
-    moveAndShow([this] { mRSRecords.MoveLast(); },
-                [this] { return static_cast<qint32>(mRSRecords.RecordCount()); });
+    moveAndShow([this] { mRSRecords.MoveLast(); });
   } catch (const adodb::Error& e) {
     // The record is saved; show it, whatever it was, rather than a counter of another one.
     guardedQuietly([this] { setFieldsData(); });
@@ -235,17 +254,8 @@ void Form1::deleteRecord() {
   question.setDefaultButton(QMessageBox::No);
   if (question.exec() != QMessageBox::Yes) return;
   mRSRecords.Delete();
-  if (mRSRecords.RecordCount() == 0) {
-    // Nothing is left to show: the page must not go on showing the deleted values.
-    mRSRecords.MoveFirst();
-    emptyPage();
-    mIndex = 0;
-    return;
-  }
-  if (mRSRecords.IsBOF()) return;
-  mRSRecords.MoveFirst();
-  setFieldsData();
-  mIndex = 1;
+  // The first record, or an empty page when none is left: never the deleted values.
+  moveAndShow([this] { mRSRecords.MoveFirst(); });
 }
 
 void Form1::showModalOver(QDialog* form) {
