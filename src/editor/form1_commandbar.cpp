@@ -4,6 +4,7 @@
 
 #include "editor/form1.h"
 
+#include "data/schema.h"
 #include "designer/form6.h"
 #include "editor/globals.h"
 #include "editor/value_control.h"
@@ -77,31 +78,36 @@ void Form1::showCurrentRecord() {
   mIndex = static_cast<qint32>(mRSRecords.AbsolutePosition());
 }
 
+// Records to move in, on a form that matches the fields as they are now.
+bool Form1::readyToMove() { return hasRecords(mRSRecords) && keepUpWithFields(false); }
+
 // No move is skipped for a count the records were opened with: only a move learns of records
 // other users added or deleted since.
 void Form1::firstRecord() {
-  if (!hasRecords(mRSRecords)) return;
+  if (!readyToMove()) return;
   moveAndShow([this] { mRSRecords.MoveFirst(); });
 }
 
+// Without a record on show (the table was empty) the records others added since are reached
+// from the end the button walks from.
 void Form1::previousRecord() {
-  if (!hasRecords(mRSRecords)) return;
+  if (!readyToMove()) return;
   moveAndShow([this] {
-    if (mRSRecords.IsBOF()) mRSRecords.MoveFirst();
+    if (mRSRecords.IsBOF()) mRSRecords.MoveLast();
     else mRSRecords.MovePrevious();
   });
 }
 
 void Form1::nextRecord() {
-  if (!hasRecords(mRSRecords)) return;
+  if (!readyToMove()) return;
   moveAndShow([this] {
-    if (mRSRecords.IsEOF()) mRSRecords.MoveLast();
+    if (mRSRecords.IsEOF()) mRSRecords.MoveFirst();
     else mRSRecords.MoveNext();
   });
 }
 
 void Form1::lastRecord() {
-  if (!hasRecords(mRSRecords)) return;
+  if (!readyToMove()) return;
   moveAndShow([this] { mRSRecords.MoveLast(); });
 }
 
@@ -118,6 +124,7 @@ void Form1::requireRecords() const {
 
 void Form1::editRecord() {
   requireRecords();
+  if (!keepUpWithFields(false) || !resyncBeforeEditing()) return;
   switchBar(true);
   enableFields(true);
   focusFirstControl();
@@ -126,6 +133,7 @@ void Form1::editRecord() {
 
 void Form1::createRecord() {
   requireRecords();
+  if (!keepUpWithFields(false)) return;
   switchBar(true);
   clearFields();
   enableFields(true);
@@ -135,27 +143,17 @@ void Form1::createRecord() {
 }
 
 void Form1::saveRecord() {
-  // A field deleted meanwhile by another user or program: nothing is written, nothing typed lost.
-  const QStringList goneBefore = fieldsGone();
-  if (!goneBefore.isEmpty())
-    throw adodb::Error(adodb::errors::ItemNotFound, fieldsGoneMessage(goneBefore));
+  try {
+    if (!keepUpWithFields(true)) return;
+  } catch (const adodb::Error& e) {
+    failedWrite(e);
+  }
   // Editing an empty table leaves no record to store into: what was typed becomes a new record.
   if (mRSRecords.State() == adodb::adStateOpen && mRSRecords.EditMode() == adodb::adEditNone &&
       (mRSRecords.IsEOF() || mRSRecords.IsBOF()))
     mRSRecords.AddNew();
-  try {
-    storeFieldsData(static_cast<qint16>(SSTab1->tab()));
-    mRSRecords.Update();
-  } catch (const adodb::Error& e) {
-    // Still editing, with what was typed in place.
-    const QStringList gone = fieldsGone();
-    if (!gone.isEmpty()) throw adodb::Error(e.Number(), fieldsGoneMessage(gone), e.Statement());
-    throw adodb::Error(e.Number(), e.Description() + QStringLiteral("\n\n") + kTypedIsKept,
-                       e.Statement());
-  }
-  mEditMode = Globals::vbFalse;
-  switchBar(false);
-  enableFields(false);
+  if (!writeRecord(static_cast<qint16>(SSTab1->tab()))) return;
+  leaveEditing();
   try {
     moveAndShow([this] { mRSRecords.MoveLast(); });
   } catch (const adodb::Error& e) {
@@ -166,16 +164,20 @@ void Form1::saveRecord() {
   }
 }
 
+// A write the database refused: still editing, with what was typed in place.
+void Form1::failedWrite(const adodb::Error& e) {
+  const QStringList gone = fieldsGone();
+  if (!gone.isEmpty()) throw adodb::Error(e.Number(), fieldsGoneMessage(gone), e.Statement());
+  throw adodb::Error(e.Number(), e.Description() + QStringLiteral("\n\n") + kTypedIsKept,
+                     e.Statement());
+}
+
 // The columns the records were opened with that the table no longer has: another user or
 // program deleted their fields. Empty when it cannot be told.
 QStringList Form1::fieldsGone() {
   QStringList gone;
   try {
-    adodb::Recordset columns = mConnection.OpenSchema(
-        adodb::adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("CustomTable")});
-    QStringList now;
-    for (; !columns.IsEOF(); columns.MoveNext())
-      now << columns.Fields(QStringLiteral("COLUMN_NAME")).Value().toString();
+    const QStringList now = schema::recordColumns(mConnection);
     for (const QString& name : recordColumnNames())
       if (!now.contains(name, Qt::CaseInsensitive)) gone << name;
   } catch (const adodb::Error&) {
@@ -220,9 +222,7 @@ void Form1::cancelEditing() {
   guardedQuietly([this] {
     if (mRSRecords.State() == adodb::adStateOpen) mRSRecords.CancelUpdate();
   });
-  mEditMode = Globals::vbFalse;
-  switchBar(false);
-  enableFields(false);
+  leaveEditing();
   if (mRSRecords.State() != adodb::adStateOpen || mRSRecords.IsEOF() || mRSRecords.IsBOF()) {
     emptyPage();
     return;
@@ -248,7 +248,8 @@ QString Form1::deleteQuestion() {
 }
 
 void Form1::deleteRecord() {
-  if (!hasRecords(mRSRecords) || mRSRecords.IsEOF()) return;
+  if (!hasRecords(mRSRecords) || !keepUpWithFields(false)) return;
+  if (mRSRecords.IsEOF() || mRSRecords.IsBOF()) return;
   QMessageBox question(QMessageBox::Question, QStringLiteral("Question"), deleteQuestion(),
                        QMessageBox::Yes | QMessageBox::No, this);
   question.setDefaultButton(QMessageBox::No);
@@ -276,6 +277,8 @@ void Form1::setupFields() {
 }
 
 void Form1::search() {
+  // The search lists the fields of the page on show: they must be the fields as they are now.
+  if (!keepUpWithFields(false)) return;
   auto* searchWindow = new Form4(this);
   showModalOver(searchWindow);
 }
