@@ -135,6 +135,34 @@ class TestForm1Users : public QObject {
     QCOMPARE(counter(f), QString("Record 2 of 2"));
   }
 
+  // The record on show deleted elsewhere: a move goes on from where it stood.
+  void movingOnFromARecordDeletedElsewhere_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("counter");
+    QTest::newRow("Next") << int(Form1::cmdNext) << "R3" << "Record 2 of 3";
+    QTest::newRow("Previous") << int(Form1::cmdPrevious) << "R1" << "Record 1 of 3";
+    QTest::newRow("First") << int(Form1::cmdFirst) << "R1" << "Record 1 of 3";
+    QTest::newRow("Last") << int(Form1::cmdLast) << "R4" << "Record 3 of 3";
+  }
+  void movingOnFromARecordDeletedElsewhere() {
+    QFETCH(int, command);
+    QFETCH(QString, shown);
+    QFETCH(QString, counter);
+    AppFixture app;
+    app.addFields({text("Name")});
+    app.addRecords({{"R1"}, {"R2"}, {"R3"}, {"R4"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdNext);
+    app.deleteRecord(2);
+    const QList<MessageBoxSeen> seen = pressAnswering(f, command, {"OK"});
+    QVERIFY2(seen.isEmpty(), qPrintable(seen.value(0).text));
+    QCOMPARE(f->Text1[0]->text(), shown);
+    QCOMPARE(::counter(f), counter);
+    QCOMPARE(f->mIndex, counter.section(' ', 1, 1).toInt());
+  }
+
   // The record on show deleted, then every record: the page empties rather than show any of them.
   void recordsAllDeletedElsewhere() {
     AppFixture app;
