@@ -2,8 +2,6 @@
 // becomes current, so that opening a large table costs its keys and no statement stays open.
 #include "adodb_p.h"
 
-#include <sqlite3.h>
-
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -26,68 +24,12 @@ QString unquoteName(const QString& name) {
   return inner.replace(QString(2, last), QString(last));
 }
 
-QString keyExpression(const TableInfo& table) {
-  return table.keyColumn >= 0 ? quoteIdentifier(table.key) : table.key;
-}
-
-// The first of the rowid's names that no column has taken, or empty.
-QString rowidName(const QStringList& columns) {
-  for (const char* name : {"rowid", "_rowid_", "oid"})
-    if (!columns.contains(QLatin1String(name), Qt::CaseInsensitive)) return QLatin1String(name);
-  return QString();
-}
-
-// The narrowest usable index whose first column is the key.
-QString keyIndex(sqlite3* db, const TableInfo& table) {
-  Statement indexes(db, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE partial = 0"));
-  Statement columns(db, QStringLiteral("SELECT count(*), max(CASE WHEN seqno = 0 THEN name END) "
-                                       "FROM pragma_index_info(?1)"));
-  indexes.bind(1, table.name);
-  ResetGuard guard(indexes);
-  QString best;
-  qint64 bestWidth = 0;
-  while (indexes.step()) {
-    const QString index = indexes.value(0).toString();
-    ResetGuard columnsGuard(columns);
-    columns.bind(1, index);
-    if (!columns.step()) continue;
-    const qint64 width = columns.int64(0);
-    const bool onKey = columns.value(1).toString().compare(table.key, Qt::CaseInsensitive) == 0;
-    if (onKey && (best.isEmpty() || width < bestWidth)) {
-      best = index;
-      bestWidth = width;
-    }
-  }
-  return best;
-}
-
-// The INTEGER PRIMARY KEY column, or -1.
-int integerKeyColumn(sqlite3* db, const TableInfo& table) {
-  Statement info(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?1) WHERE pk > 0"));
-  info.bind(1, table.name);
-  ResetGuard guard(info);
-  QStringList keyColumns;
-  QString type;
-  while (info.step()) {
-    keyColumns << info.value(0).toString();
-    type = info.value(1).toString();
-  }
-  if (keyColumns.size() != 1 || type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) != 0)
-    return -1;
-  return int(table.columns.indexOf(keyColumns.front()));
-}
-
-bool hasRowid(sqlite3* db, const TableInfo& table) {
-  try {
-    Statement(db, QStringLiteral("SELECT %1 FROM %2").arg(table.key, quoteIdentifier(table.name)));
-    return true;
-  } catch (const Error&) {
-    return false;  // a WITHOUT ROWID table
-  }
-}
-
 [[noreturn]] void raiseDeleted() {
   raise(errors::DeletedRow, QStringLiteral("The record has been deleted by another user."));
+}
+
+[[noreturn]] void raiseChanged() {
+  raise(errors::RowChanged, QStringLiteral("The record was changed by another user since it was read."));
 }
 
 [[noreturn]] void raiseNotRead() {
@@ -163,17 +105,30 @@ class TableCursor final : public RowSource, public ConnectionUser {
   void update(long index, const std::map<int, QVariant>& changes) override;
   void insert(const std::map<int, QVariant>& values) override;
   void remove(long index) override;
+  void resync(long index) override;
+  void refresh(long& pos, bool& deleted) override;
 
   void detach() override;
 
  private:
-  sqlite3* db() const;
+  Engine& db() const;
+  QString quote(const QString& name) const { return connection_->engine->quote(name); }
+  QString parameter(int number) const { return connection_->engine->parameter(number); }
+  std::vector<qint64> readKeys();
+  // After a write of its own: what the connection wrote is known, unless somebody else on the
+  // connection wrote since the last look (ownBefore is the count before the write).
+  void wrote(qint64 ownBefore);
+  // Reads [first, last] with the selection into spare_; returns how many records were found.
+  long fill(Statement& statement, const Selection& selection, long first, long last);
+  bool exists(qint64 key);
   Selection select(std::vector<int> columns) const;
   QString rangeQuery(const Selection& selection) const;
   // The columns a move reads: every one until a value was asked for, then those asked for.
   const std::vector<int>& moveColumns() const { return learning_ ? all_ : learned_; }
   Statement& fetchStatement();
   void read(long index, int direction);
+  // The columns read of the record at index, in order (empty when the block does not hold it).
+  std::vector<int> columnsRead(long index) const;
   void readColumn(int column);
   void readColumns(const std::vector<int>& columns);
   void learn(int column);
@@ -197,6 +152,7 @@ class TableCursor final : public RowSource, public ConnectionUser {
   Block block_;  // holds the current record after every successful seek or write
   Block spare_;  // filled by a read, and swapped in only when the read succeeded
   long lastIndex_ = -1;
+  ChangeMark mark_;  // where the database stood when keys_ were read (keyset)
 };
 
 TableCursor::TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo table, bool keyset,
@@ -205,13 +161,52 @@ TableCursor::TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo t
       updatable_(updatable), isLearned_(size_t(table_.columns.size()), 0) {
   names_ = table_.columns;
   for (int c = 0; c < table_.columns.size(); ++c) all_.push_back(c);
-  Statement keys(db(), keyQuery(table_));
-  ResetGuard guard(keys);
-  while (keys.step()) keys_.push_back(keys.int64(0));
+  if (keyset_) mark_ = db().changeMark();
+  keys_ = readKeys();
   connection_->attach(this);
 }
 
-sqlite3* TableCursor::db() const {
+std::vector<qint64> TableCursor::readKeys() {
+  Engine& engine = db();
+  Statement keys(engine, engine.keyQuery(table_));
+  ResetGuard guard(keys);
+  std::vector<qint64> read;
+  while (keys.step()) read.push_back(keys.int64(0));
+  return read;
+}
+
+void TableCursor::wrote(qint64 ownBefore) {
+  if (keyset_ && mark_.own == ownBefore) mark_.own = db().ownChanges();
+}
+
+// The keys are read again only when the database changed since the last look; the current
+// record (or, after a delete, the one that followed it) keeps its place.
+void TableCursor::refresh(long& pos, bool& deleted) {
+  if (!keyset_) return;
+  const ChangeMark now = db().changeMark();
+  if (now == mark_) return;
+  std::vector<qint64> keys = readKeys();
+  mark_ = now;
+  const long oldCount = count();
+  long moved = pos;
+  if (pos >= oldCount) {
+    moved = long(keys.size());
+  } else if (pos >= 0) {
+    const qint64 key = keys_[size_t(pos)];
+    moved = long(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+    const bool gone = size_t(moved) == keys.size() || keys[size_t(moved)] != key;
+    if (!deleted && gone) deleted = true;  // moved is now the place of the record after it
+  }
+  // What was read of the current record stays its own at its new place.
+  if (!deleted && block_.count == 1 && block_.first == pos)
+    block_.first = moved;
+  else
+    block_.clear();
+  keys_ = std::move(keys);
+  pos = moved;
+  lastIndex_ = moved;
+}
+Engine& TableCursor::db() const {
   if (closed_)
     raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
   return connection_->handle();
@@ -231,28 +226,28 @@ Selection TableCursor::select(std::vector<int> columns) const {
   QStringList list;
   const auto key = std::find(selection.columns.begin(), selection.columns.end(), table_.keyColumn);
   if (table_.keyColumn < 0 || key == selection.columns.end()) {
-    list << keyExpression(table_);
+    list << table_.keyExpression;
     selection.firstColumn = 1;
   } else {
     selection.keyResult = int(key - selection.columns.begin());
   }
-  for (int column : selection.columns) list << quoteIdentifier(table_.columns[column]);
+  for (int column : selection.columns) list << quote(table_.columns[column]);
   selection.list = list.join(QLatin1Char(','));
   return selection;
 }
 
-// The records with keys from ?1 to ?2, in key order.
+// The records with keys from the first to the second value bound, in key order.
 QString TableCursor::rangeQuery(const Selection& selection) const {
-  return QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
-      .arg(selection.list, quoteIdentifier(table_.name), keyExpression(table_));
+  return QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN %4 AND %5 ORDER BY %3")
+      .arg(selection.list, quote(table_.name), table_.keyExpression, parameter(1), parameter(2));
 }
 
 // Prepared again when the columns a move reads have changed since.
 Statement& TableCursor::fetchStatement() {
-  sqlite3* handle = db();
+  Engine& engine = db();
   if (!fetch_.isNull() && fetchSelection_.columns == moveColumns()) return fetch_;
   Selection selection = select(moveColumns());
-  fetch_ = Statement(handle, rangeQuery(selection));
+  fetch_ = Statement(engine, rangeQuery(selection));
   fetchSelection_ = std::move(selection);
   return fetch_;
 }
@@ -296,25 +291,54 @@ void TableCursor::read(long index, int direction) {
       first = std::max(0L, index - kBlockRows + 1);
   }
   Statement& fetch = fetchStatement();
-  const Selection& selection = fetchSelection_;
-  ResetGuard guard(fetch);
-  fetch.bindInt64(1, keys_[size_t(first)]);
-  fetch.bindInt64(2, keys_[size_t(last)]);
+  fill(fetch, fetchSelection_, first, last);
+  std::swap(block_, spare_);
+}
+
+long TableCursor::fill(Statement& statement, const Selection& selection, long first, long last) {
+  ResetGuard guard(statement);
+  statement.bindInt64(1, keys_[size_t(first)]);
+  statement.bindInt64(2, keys_[size_t(last)]);
   spare_.reset(size_t(table_.columns.size()), first, last - first + 1);
   spare_.hold(selection.columns);  // before any value, so that a failed read is cleared next time
   long rows = 0;
   long i = first;
-  while (fetch.step()) {
-    const qint64 key = fetch.int64(selection.keyResult);
+  while (statement.step()) {
+    const qint64 key = statement.int64(selection.keyResult);
     while (i <= last && keys_[size_t(i)] < key) ++i;
     if (i > last) break;
     if (keys_[size_t(i)] != key) continue;
     spare_.rowOf[size_t(i - first)] = rows++;
     for (size_t k = 0; k < selection.columns.size(); ++k)
-      spare_.values[size_t(selection.columns[k])].append(fetch, selection.firstColumn + int(k));
+      spare_.values[size_t(selection.columns[k])].append(statement, selection.firstColumn + int(k));
     ++i;
   }
+  return rows;
+}
+
+std::vector<int> TableCursor::columnsRead(long index) const {
+  if (!block_.holds(index) || block_.rowOf[size_t(index - block_.first)] < 0) return {};
+  std::vector<int> columns = block_.heldColumns;
+  std::sort(columns.begin(), columns.end());
+  return columns;
+}
+
+// The columns read of the record before, or those a move reads when it holds none.
+void TableCursor::resync(long index) {
+  std::vector<int> columns = columnsRead(index);
+  if (columns.empty()) columns = moveColumns();
+  const Selection selection = select(std::move(columns));
+  Statement statement(db(), rangeQuery(selection));
+  if (fill(statement, selection, index, index) == 0) raiseDeleted();
   std::swap(block_, spare_);
+}
+
+bool TableCursor::exists(qint64 key) {
+  Statement statement(db(), QStringLiteral("SELECT 1 FROM %1 WHERE %2=%3")
+                                .arg(quote(table_.name), table_.keyExpression, parameter(1)));
+  ResetGuard guard(statement);
+  statement.bindInt64(1, key);
+  return statement.step();
 }
 
 // A column asked for the first time is read with the few after it that the block does not hold
@@ -384,8 +408,7 @@ void TableCursor::readWritten(Statement& statement, const Selection& selection, 
 
 std::unordered_set<qint64> TableCursor::matchingKeys(const Criterion& criterion, int column) {
   Statement scan(db(), QStringLiteral("SELECT %1, %2 FROM %3")
-                           .arg(keyExpression(table_), quoteIdentifier(table_.columns[column]),
-                                quoteIdentifier(table_.name)));
+                           .arg(table_.keyExpression, quote(table_.columns[column]), quote(table_.name)));
   ResetGuard guard(scan);
   std::unordered_set<qint64> keys;
   while (scan.step())
@@ -405,56 +428,90 @@ long TableCursor::find(const Criterion& criterion, int column, long start, int d
   return -1;
 }
 
+// Writes only if every written column that was read of the record still holds what was read:
+// another connection's change to one of them is not overwritten unseen.
 void TableCursor::update(long index, const std::map<int, QVariant>& changes) {
+  Engine& engine = db();
+  int parameters = 0;
   QStringList assignments;
   for (const auto& change : changes)
-    assignments << quoteIdentifier(table_.columns[change.first]) + QLatin1String("=?");
+    assignments << quote(table_.columns[change.first]) + QLatin1Char('=') + parameter(++parameters);
+  const int keyParameter = ++parameters;
+  std::vector<Cell> before;
+  QString unchanged;
+  const std::vector<int> read = columnsRead(index);
+  for (const auto& change : changes) {
+    if (!std::binary_search(read.begin(), read.end(), change.first)) continue;
+    const Cell cell = block_.values[size_t(change.first)].cell(block_.rowOf[size_t(index - block_.first)]);
+    if (cell.type == CellType::Gone) continue;
+    before.push_back(cell);
+    unchanged += QStringLiteral(" AND ") + engine.unchanged(table_, change.first, ++parameters);
+  }
   const Selection selection = writeSelection(changes);
-  Statement statement(db(), QStringLiteral("UPDATE %1 SET %2 WHERE %3=? RETURNING %4")
-                                .arg(quoteIdentifier(table_.name), assignments.join(QLatin1Char(',')),
-                                     keyExpression(table_), selection.list));
-  int parameter = 1;
-  for (const auto& change : changes) statement.bind(parameter++, change.second);
-  statement.bindInt64(parameter, keys_[size_t(index)]);
-  if (!statement.step()) raiseDeleted();
+  Statement statement(engine, QStringLiteral("UPDATE %1 SET %2 WHERE %3=%4%5 RETURNING %6")
+                                  .arg(quote(table_.name), assignments.join(QLatin1Char(',')),
+                                       table_.keyExpression, parameter(keyParameter), unchanged,
+                                       selection.list));
+  int bound = 1;
+  for (const auto& change : changes) statement.bind(bound++, change.second);
+  const qint64 key = keys_[size_t(index)];
+  statement.bindInt64(bound++, key);
+  for (const Cell& cell : before) statement.bind(bound++, cell);
+  const qint64 ownBefore = engine.ownChanges();
+  if (!statement.step()) {
+    statement.reset();
+    if (!before.empty() && exists(key)) raiseChanged();
+    raiseDeleted();
+  }
   readWritten(statement, selection, index);
   std::swap(block_, spare_);
+  wrote(ownBefore);
+  engine.wrote(table_, Write::Update);
 }
 
 void TableCursor::insert(const std::map<int, QVariant>& values) {
+  Engine& engine = db();
   QStringList columns;
   QStringList parameters;
   for (const auto& value : values) {
-    columns << quoteIdentifier(table_.columns[value.first]);
-    parameters << QStringLiteral("?");
+    columns << quote(table_.columns[value.first]);
+    parameters << parameter(int(parameters.size()) + 1);
   }
   const QString target = values.empty()
                              ? QStringLiteral("DEFAULT VALUES")
                              : QStringLiteral("(%1) VALUES (%2)")
                                    .arg(columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
   const Selection selection = writeSelection(values);
-  Statement statement(db(), QStringLiteral("INSERT INTO %1 %2 RETURNING %3")
-                                .arg(quoteIdentifier(table_.name), target, selection.list));
-  int parameter = 1;
-  for (const auto& value : values) statement.bind(parameter++, value.second);
+  Statement statement(engine, QStringLiteral("INSERT INTO %1 %2 RETURNING %3")
+                                  .arg(quote(table_.name), target, selection.list));
+  int bound = 1;
+  for (const auto& value : values) statement.bind(bound++, value.second);
+  const qint64 ownBefore = engine.ownChanges();
   if (!statement.step()) raise(errors::Unspecified, QStringLiteral("The record was not added."));
   const qint64 key = statement.int64(selection.keyResult);
   readWritten(statement, selection, count());
   keys_.push_back(key);
   std::swap(block_, spare_);
+  wrote(ownBefore);
+  engine.wrote(table_, Write::Insert);
 }
 
 void TableCursor::remove(long index) {
-  sqlite3* handle = db();
+  Engine& engine = db();
   if (delete_.isNull())
-    delete_ = Statement(handle, QStringLiteral("DELETE FROM %1 WHERE %2=?1")
-                                    .arg(quoteIdentifier(table_.name), keyExpression(table_)));
+    delete_ = Statement(engine, QStringLiteral("DELETE FROM %1 WHERE %2=%3")
+                                    .arg(quote(table_.name), table_.keyExpression, parameter(1)));
   Statement& statement = delete_;
-  ResetGuard guard(statement);
-  statement.bindInt64(1, keys_[size_t(index)]);
-  statement.step();
-  keys_.erase(keys_.begin() + index);
-  block_.clear();  // its indexes moved
+  {
+    ResetGuard guard(statement);
+    statement.bindInt64(1, keys_[size_t(index)]);
+    const qint64 ownBefore = engine.ownChanges();
+    statement.step();
+    keys_.erase(keys_.begin() + index);
+    block_.clear();  // its indexes moved
+    wrote(ownBefore);
+  }
+  engine.wrote(table_, Write::Delete);
 }
 
 }  // namespace
@@ -468,40 +525,10 @@ QString wholeTableName(const QString& sql) {
   return match.hasMatch() ? unquoteName(match.captured(1)) : QString();
 }
 
-std::optional<TableInfo> describeTable(sqlite3* db, const QString& table) {
-  TableInfo info;
-  {
-    Statement master(db, QStringLiteral("SELECT name FROM sqlite_master "
-                                        "WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
-    master.bind(1, table);
-    ResetGuard guard(master);
-    if (!master.step()) return std::nullopt;
-    info.name = master.value(0).toString();
-  }
-  const Statement all(db, QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(info.name)));
-  for (int c = 0; c < all.columnCount(); ++c) info.columns << all.columnName(c);
-  info.keyColumn = integerKeyColumn(db, info);
-  if (info.keyColumn >= 0) {
-    info.key = info.columns[info.keyColumn];
-    info.keyIndex = keyIndex(db, info);
-    return info;
-  }
-  info.key = rowidName(info.columns);
-  if (info.key.isEmpty() || !hasRowid(db, info)) return std::nullopt;
-  return info;
-}
-
-QString keyQuery(const TableInfo& table) {
-  const QString indexedBy =
-      table.keyIndex.isEmpty() ? QString()
-                               : QStringLiteral(" INDEXED BY ") + quoteIdentifier(table.keyIndex);
-  return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %1")
-      .arg(keyExpression(table), quoteIdentifier(table.name), indexedBy);
-}
-
 QString keyQueryFor(const Connection& connection, const QString& table) {
-  const std::optional<TableInfo> info = describeTable(connection.d->handle(), table);
-  return info ? keyQuery(*info) : QString();
+  Engine& engine = connection.d->handle();
+  const std::optional<TableInfo> info = engine.describeTable(table);
+  return info ? engine.keyQuery(*info) : QString();
 }
 
 std::unique_ptr<RowSource> openTableCursor(const std::shared_ptr<ConnectionData>& connection,
