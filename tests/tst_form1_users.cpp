@@ -453,6 +453,42 @@ class TestForm1Users : public QObject {
     QCOMPARE(editing(f), nowEditing);
   }
 
+  // A page change finds the new field too: browsing, the page asked for is built with it; editing,
+  // the page being left is built again with what was typed, then written, then the change goes on.
+  void fieldAddedBeforeAPageChange_data() {
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("browsing") << false;
+    QTest::newRow("editing") << true;
+  }
+  void fieldAddedBeforeAPageChange() {
+    QFETCH(bool, edit);
+    AppFixture app;
+    QList<Field> fields;
+    for (int i = 1; i <= 27; ++i) fields << text(QStringLiteral("F%1").arg(i));
+    app.addFields(fields);
+    app.addRecords({{"a1"}, {"b1"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdNext);
+    if (edit) {
+      press(f, Form1::cmdEditRecord);
+      f->Text1[0]->setText("typed");
+    }
+    app.addFields({text("F28")});
+    app.changeRecord(2, 28, "b28");
+    const QList<MessageBoxSeen> seen =
+        answeringBoxesWith({"OK"}, [f] { f->SSTab1->bar()->setCurrentIndex(1); });
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, edit ? kFieldsChanged + "\n\nWhat you typed is kept." : kFieldsChanged);
+    QCOMPARE(f->SSTab1->tab(), 1);
+    QCOMPARE(f->mControls.size(), 2);
+    QCOMPARE(f->Label1[1]->text(), QString("F28"));
+    QCOMPARE(f->Text1[1]->text(), QString("b28"));
+    QCOMPARE(counter(f), QString("Record 2 of 2"));
+    QCOMPARE(editing(f), edit);
+    QCOMPARE(app.records()[1][1].toString(), edit ? QString("typed") : QString("b1"));
+  }
+
   // A field deleted elsewhere while a search is open: the record chosen is shown on the form
   // built again.
   void fieldDeletedBeforeASearchChoice() {
