@@ -453,6 +453,50 @@ class TestForm1Users : public QObject {
     QCOMPARE(editing(f), nowEditing);
   }
 
+  // The record on show deleted along with the fields: browsing, the next record is shown and the
+  // move stops there; editing, what was typed stays on the page as a new record.
+  void fieldAddedAndRecordDeleted_data() {
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("browsing") << false;
+    QTest::newRow("editing") << true;
+  }
+  void fieldAddedAndRecordDeleted() {
+    QFETCH(bool, edit);
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    app.addRecords({{"Ann", "Oslo"}, {"Bob", "Rome"}, {"Cy", "Kyiv"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    if (edit) {
+      press(f, Form1::cmdEditRecord);
+      f->Text1[0]->setText("Anna");
+    }
+    app.addFields({text("Phone")});
+    app.deleteRecord(1);
+    const QList<MessageBoxSeen> seen =
+        pressAnswering(f, edit ? Form1::cmdSaveRecord : Form1::cmdNext, {"OK"});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(f->mControls.size(), 3);
+    if (!edit) {
+      QCOMPARE(seen[0].text, kFieldsChanged + "\n\nAnother user also deleted the record that "
+                                              "was on show, so the next record is shown.");
+      QCOMPARE(f->Text1[0]->text(), QString("Bob"));
+      QCOMPARE(counter(f), QString("Record 1 of 2"));
+      return;
+    }
+    QCOMPARE(seen[0].text, kFieldsChanged + "\n\nAnother user also deleted the record you were "
+                                            "editing: what you typed is kept as a new record. "
+                                            "Press Save Record to save it, or Escape to drop it.");
+    QVERIFY(editing(f));
+    QCOMPARE(f->Text1[0]->text(), QString("Anna"));
+    QCOMPARE(f->Text1[1]->text(), QString("Oslo"));
+    QCOMPARE(app.records().size(), 2);
+    const QList<MessageBoxSeen> saved = pressAnswering(f, Form1::cmdSaveRecord, {"OK"});
+    QVERIFY2(saved.isEmpty(), qPrintable(saved.value(0).text));
+    QCOMPARE(app.records().last(), (QVariantList{4, "Anna", "Oslo", ""}));
+    QCOMPARE(counter(f), QString("Record 3 of 3"));
+  }
+
   // A page change finds the new field too: browsing, the page asked for is built with it; editing,
   // the page being left is built again with what was typed, then written, then the change goes on.
   void fieldAddedBeforeAPageChange_data() {

@@ -188,6 +188,7 @@ class Form1 : public QWidget {
   bool fieldsChangedElsewhere();
   void noteBuiltFields(qint64 schemaVersion, const std::vector<schema::FieldDefinition>& fields);
   bool rebuildForOtherUser(qint16 tab, bool writing);
+  void tellTypedLeftOut(const QList<TypedValue>& values);
   QList<TypedValue> typedValues() const;
   bool returnToRecord(const QVariant& key, bool adding);
   QStringList putBackTyped(const QList<TypedValue>& values, bool adding, bool* lookFirst);

@@ -28,6 +28,11 @@ const QString kRecordDeletedSave = QStringLiteral(
     "Save what you typed as a new record?");
 const QString kRecordDeleted = QStringLiteral(
     "Another user deleted this record after it was shown, so the next record is shown instead.");
+const QString kRecordGoneBrowsing = QStringLiteral(
+    "Another user also deleted the record that was on show, so the next record is shown.");
+const QString kRecordGoneEditing = QStringLiteral(
+    "Another user also deleted the record you were editing: what you typed is kept as a new "
+    "record. Press Save Record to save it, or Escape to drop it.");
 const QString kTypedKept = QStringLiteral("What you typed is kept.");
 const QString kTypedKeptLookFirst = QStringLiteral(
     "What you typed in the other fields is kept: press Save Record to save it.");
@@ -96,7 +101,6 @@ QList<Form1::TypedValue> Form1::typedValues() const {
 // Back on the record that was on show after the build (a new one again when one was being
 // added). False when that record is gone: the next one is on show.
 bool Form1::returnToRecord(const QVariant& key, bool adding) {
-  if (mRSRecords.State() != adodb::adStateOpen) return false;
   if (adding) {
     mRSRecords.AddNew();
     clearFields();
@@ -156,37 +160,54 @@ int Form1::pageOfColumn(const QString& name) const {
 // the new form before anything is written.
 bool Form1::rebuildForOtherUser(qint16 tab, bool writing) {
   const bool editing = mEditMode != 0;
-  const bool adding = editing && mRSRecords.EditMode() == adodb::adEditAdd;
+  bool adding = editing && mRSRecords.EditMode() == adodb::adEditAdd;
   const QList<TypedValue> values = typedValues();
   const QVariant key = shownKey_;
   Globals::gFieldsChanged = Globals::vbTrue;
   mTabSwitch = Globals::vbFalse;
   const BuildOutcome built = fullBuild(tab);
   if (built == BuildOutcome::NothingChanged) return false;  // told; the page and its values stay
+  if (built == BuildOutcome::Failed || mRSRecords.State() != adodb::adStateOpen) {
+    if (editing) tellTypedLeftOut(values);
+    return false;
+  }
   QStringList told{kFieldsChanged};
-  bool lookFirst = false;
-  const bool onRecord = built == BuildOutcome::Built && returnToRecord(key, adding);
-  if (editing && onRecord) {
-    enableFields(true);
-    told << putBackTyped(values, adding, &lookFirst);
-    told << (lookFirst ? kTypedKeptLookFirst : kTypedKept);
-  } else if (editing) {
-    leaveEditing();
-    QStringList typed;
-    for (const TypedValue& v : values)
-      if (v.changed) typed << quoted(v.caption) + QStringLiteral(": ") + v.value;
-    if (built == BuildOutcome::Built)
-      told << QStringLiteral("Another user also deleted the record you were editing.");
-    if (!typed.isEmpty()) told << QStringLiteral("What you typed:\n") + typed.join(u'\n');
-  } else {
+  const bool recordGone = !returnToRecord(key, adding);
+  bool lookFirst = recordGone;
+  if (!editing) {
     QList<TypedValue> gone;
     for (const TypedValue& v : values)
       if (!builtColumns_.contains(v.column)) gone << v;
     told << putBackTyped(gone, false, &lookFirst);
+    if (recordGone) told << kRecordGoneBrowsing;
+    tell(this, QMessageBox::Information, told.join(QStringLiteral("\n\n")));
+    return !recordGone;
   }
+  if (recordGone) {
+    // Nothing typed is lost with it: the page becomes a new record, saved when the user says.
+    mRSRecords.AddNew();
+    clearFields();
+    adding = true;
+  }
+  enableFields(true);
+  told << putBackTyped(values, adding, &lookFirst);
+  told << (recordGone ? kRecordGoneEditing : lookFirst ? kTypedKeptLookFirst : kTypedKept);
   tell(this, QMessageBox::Information, told.join(QStringLiteral("\n\n")));
-  if (editing && onRecord) focusFirstControl();
-  return onRecord && !(writing && lookFirst);
+  focusFirstControl();
+  return !(writing && lookFirst);
+}
+
+// The build failed after the page was taken away: editing ends, and what was typed is shown.
+void Form1::tellTypedLeftOut(const QList<TypedValue>& values) {
+  leaveEditing();
+  QStringList typed;
+  for (const TypedValue& v : values)
+    if (v.changed) typed << quoted(v.caption) + QStringLiteral(": ") + v.value;
+  if (typed.isEmpty()) return;
+  tell(this, QMessageBox::Warning,
+       kFieldsChanged + QStringLiteral(" The form could not be built again, so editing has "
+                                       "stopped. What you typed:\n") +
+           typed.join(u'\n'));
 }
 
 // --- records another user changed or deleted -------------------------------------------------
