@@ -497,6 +497,25 @@ class TestForm1Users : public QObject {
     QCOMPARE(counter(f), QString("Record 3 of 3"));
   }
 
+  // The records table dropped by another program: no form can be built on it, and what was typed
+  // is shown rather than lost with the page.
+  void recordTableDroppedUnderAnOpenEdit() {
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    app.addRecords({{"Ann", "Oslo"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdEditRecord);
+    f->Text1[0]->setText("Anna");
+    app.connect().Execute("DROP TABLE CustomTable");
+    const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdSaveRecord, {"OK", "OK"});
+    QCOMPARE(seen.size(), 2);
+    QVERIFY2(seen[0].text.contains("no table CustomTable"), qPrintable(seen[0].text));
+    QCOMPARE(seen[1].text, kFieldsChanged + " The form could not be built again, so editing has "
+                                            "stopped. What you typed:\n\"Name\": Anna");
+    QVERIFY(!editing(f));
+  }
+
   // A page change finds the new field too: browsing, the page asked for is built with it; editing,
   // the page being left is built again with what was typed, then written, then the change goes on.
   void fieldAddedBeforeAPageChange_data() {
