@@ -5,9 +5,11 @@ PELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PELMORA_BUILD="$PELMORA_ROOT/build"
 # To build: the compiler, Qt, SQLite, libxlsxwriter, and rsvg-convert for the icon sizes.
 # At run time: the font the windows ask for. For the package test: dpkg-shlibdeps (dpkg-dev)
-# and the desktop's validators.
+# and the desktop's validators. For the server store: libpq to build, and the PostgreSQL server
+# (with pg_virtualenv) that the tests start a throwaway cluster of.
 PELMORA_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libxlsxwriter-dev
-                  zlib1g-dev librsvg2-bin fonts-liberation dpkg-dev desktop-file-utils appstream)
+                  zlib1g-dev librsvg2-bin fonts-liberation dpkg-dev desktop-file-utils appstream
+                  libpq-dev postgresql postgresql-common)
 
 install_missing_packages() {
   local missing=()
@@ -50,4 +52,12 @@ user_data_home() {
     /*) echo "$XDG_DATA_HOME" ;;
     *) echo "$HOME/.local/share" ;;
   esac
+}
+
+# Runs a command with a throwaway PostgreSQL cluster of its own (PGHOST, PGPORT, PGUSER,
+# PGPASSWORD and PGDATABASE set for it), removed afterwards, so that the tests meant for the
+# server store run and are required to. Works as root too (-t: the cluster lives in a temporary
+# folder).
+with_test_server() {
+  PELMORA_TEST_SERVER_REQUIRED=1 pg_virtualenv -t -i '--encoding=UTF8 --locale=C.UTF-8' "$@"
 }

@@ -102,6 +102,50 @@ class TestAccess1 : public QObject {
     appdir::setPath(dir_.path());
   }
 
+  // pelmora.conf beside the database file chooses the server; without it, the file as always.
+  void configChoosesTheDatabase_data() {
+    QTest::addColumn<QByteArray>("conf");  // "-": no conf file at all
+    QTest::addColumn<QString>("database");  // "FILE": the default database file
+    QTest::addColumn<QString>("problem");   // a part of the problem, empty when there is none
+    const QString uri = "postgresql://clerk@db.example:5433/records";
+    QTest::newRow("no conf: the file") << QByteArray("-") << "FILE" << "";
+    QTest::newRow("empty conf: the file") << QByteArray("") << "FILE" << "";
+    QTest::newRow("server") << QByteArray("database = " + uri.toUtf8() + "\n") << uri << "";
+    QTest::newRow("comments, blanks, key case, CR LF")
+        << QByteArray("# shared records\r\n\r\n  DataBase=" + uri.toUtf8() + "  \r\n") << uri << "";
+    QTest::newRow("postgres:// spelling") << QByteArray("database = postgres:///records")
+                                          << "postgres:///records" << "";
+    QTest::newRow("a file path is no server")
+        << QByteArray("database = /srv/records.mdb") << "FILE" << "server address";
+    QTest::newRow("unknown key") << QByteArray("# x\npassword = secret\n") << "FILE"
+                                 << "(line 2)";
+    QTest::newRow("line without =") << QByteArray("postgresql://x/y") << "FILE" << "(line 1)";
+  }
+  void configChoosesTheDatabase() {
+    QFETCH(QByteArray, conf);
+    QFETCH(QString, database);
+    QFETCH(QString, problem);
+    QTemporaryDir folder;
+    appdir::setPath(folder.path());
+    const QString confPath = QDir(folder.path()).filePath(Access1::kConfigFileName);
+    if (conf != "-") {
+      QFile file(confPath);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(conf);
+    }
+    const Access1::Config config = Access1::readConfig();
+    if (database == "FILE") database = QDir(folder.path()).filePath(Access1::kDatabaseFileName);
+    QCOMPARE(Access1::defaultDatabasePath(), database);
+    QCOMPARE(Access1::usesServer(), database.startsWith("postgres"));
+    if (problem.isEmpty()) {
+      QVERIFY2(config.problem.isEmpty(), qPrintable(config.problem));
+    } else {
+      QVERIFY2(config.problem.contains(problem) && config.problem.contains(confPath),
+               qPrintable(config.problem));
+    }
+    appdir::setPath(dir_.path());
+  }
+
   void statementTexts_data() {
     QTest::addColumn<QString>("built");
     QTest::addColumn<QString>("expected");

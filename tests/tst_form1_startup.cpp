@@ -228,6 +228,23 @@ class TestForm1Startup : public QObject {
     QVERIFY(seen->text.contains("Viruvezadi.mdb"));
     appdir::setPath(QString());
   }
+
+  // A settings file that cannot be followed stops the start before anything is opened or made:
+  // opening the file instead would show other records than the user expects.
+  void unreadableSettingsEndWithMessage() {
+    QTemporaryDir dir;
+    appdir::setPath(dir.path());
+    QFile conf(QDir(dir.path()).filePath("pelmora.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("database = //records.example/records\n");
+    conf.close();
+    auto seen = answerNextMessageBox(QMessageBox::Ok);
+    QCOMPARE(Main::run(), 1);
+    QVERIFY2(seen->text.contains(conf.fileName()) && seen->text.contains("line 1"),
+             qPrintable(seen->text));
+    QVERIFY(!QFile::exists(QDir(dir.path()).filePath("Viruvezadi.mdb")));
+    appdir::setPath(QString());
+  }
 };
 
 QTEST_MAIN(TestForm1Startup)

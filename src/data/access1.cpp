@@ -3,6 +3,8 @@
 #include "data/appdir.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
 
 namespace Access1 {
 
@@ -14,7 +16,61 @@ QString connectionValue(const QString& path) {
 }
 }  // namespace
 
-QString defaultDatabasePath() { return appdir::file(kDatabaseFileName); }
+namespace {
+
+QString configProblem(const QString& path, int line, const QString& what) {
+  return QStringLiteral("The settings file %1 cannot be followed: %2 (line %3).")
+      .arg(path, what)
+      .arg(line);
+}
+
+// One "key = value" line of the conf; keys are compared without regard to case.
+void readConfigLine(Config& config, const QString& text, int line) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty() || trimmed.startsWith(u'#')) return;
+  const int equals = trimmed.indexOf(u'=');
+  const QString key = trimmed.left(equals).trimmed();
+  if (equals < 0 || key.compare(QLatin1String("database"), Qt::CaseInsensitive) != 0) {
+    config.problem = configProblem(config.path, line,
+                                   QStringLiteral("it knows only \"database = postgresql://...\""));
+    return;
+  }
+  const QString value = trimmed.mid(equals + 1).trimmed();
+  if (!adodb::isServerAddress(value)) {
+    config.problem = configProblem(
+        config.path, line,
+        QStringLiteral("the database must be a server address such as "
+                       "postgresql://user@host:5432/records"));
+    return;
+  }
+  config.database = value;
+}
+
+}  // namespace
+
+Config readConfig() {
+  Config config;
+  config.path = appdir::file(kConfigFileName);
+  QFile file(config.path);
+  if (!file.exists()) return config;
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    config.problem = QStringLiteral("The settings file %1 cannot be read: %2.")
+                         .arg(config.path, file.errorString());
+    return config;
+  }
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+  for (int i = 0; i < lines.size() && config.problem.isEmpty(); ++i)
+    readConfigLine(config, lines[i], i + 1);
+  if (!config.problem.isEmpty()) config.database.clear();
+  return config;
+}
+
+QString defaultDatabasePath() {
+  const Config config = readConfig();
+  return config.database.isEmpty() ? appdir::file(kDatabaseFileName) : config.database;
+}
+
+bool usesServer() { return !readConfig().database.isEmpty(); }
 
 QString buildConnectionString(const QString& path) {
   const QString database = path.isEmpty() ? defaultDatabasePath() : path;
@@ -38,7 +94,7 @@ void releaseConnection(adodb::Connection& connection) {
 }
 
 bool tableExists(const QString& path, const QString& tableName) {
-  if (!appdir::exists(path)) return false;
+  if (!adodb::isServerAddress(path) && !appdir::exists(path)) return false;
   adodb::Connection connection;
   connection.Open(buildConnectionString(path), QString(), QString());
   adodb::Recordset tables = connection.OpenSchema(adodb::adSchemaTables);

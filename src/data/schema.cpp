@@ -88,16 +88,53 @@ void deleteDefinition(adodb::Connection& connection, const QVariantList& caption
 
 }  // namespace
 
-adodb::Connection createDatabase(const QString& path) {
-  if (QFileInfo::exists(path))
-    throw adodb::Error(adodb::errors::Unspecified,
-                       QStringLiteral("The file '%1' already exists; it is left as it is.").arg(path));
-  adodb::Connection connection = adodb::CreateDatabase(Access1::buildConnectionString(path));
+namespace {
+
+// The tables of a new database, all or none.
+void createTables(adodb::Connection& connection) {
   adodb::Transaction transaction(connection);
   connection.Execute(kCreateFieldControl);
   connection.Execute(kCreateCustomTable);
   connection.Execute(kCreateRecordKeys);
   transaction.commit();
+}
+
+// The application's tables a database already holds.
+QStringList existingTables(adodb::Connection& connection) {
+  QStringList found;
+  for (const QString& table : {QStringLiteral("FieldControl"), kRecordTable}) {
+    adodb::Recordset rs = connection.OpenSchema(adodb::adSchemaTables, {QVariant(), QVariant(), table});
+    if (!rs.IsEOF()) found << table;
+  }
+  return found;
+}
+
+// A server's database is made by its administrator; here it only gets the two tables, and only
+// when it has neither of them yet.
+adodb::Connection createOnServer(const QString& address) {
+  adodb::Connection connection;
+  connection.setMode(adodb::adModeReadWrite);
+  connection.Open(Access1::buildConnectionString(address));
+  const QStringList found = existingTables(connection);
+  if (!found.isEmpty()) {
+    connection.Close();
+    throw adodb::Error(adodb::errors::Unspecified,
+                       QStringLiteral("The database %1 already holds %2; it is left as it is.")
+                           .arg(address, found.join(QStringLiteral(" and "))));
+  }
+  createTables(connection);
+  return connection;
+}
+
+}  // namespace
+
+adodb::Connection createDatabase(const QString& path) {
+  if (adodb::isServerAddress(path)) return createOnServer(path);
+  if (QFileInfo::exists(path))
+    throw adodb::Error(adodb::errors::Unspecified,
+                       QStringLiteral("The file '%1' already exists; it is left as it is.").arg(path));
+  adodb::Connection connection = adodb::CreateDatabase(Access1::buildConnectionString(path));
+  createTables(connection);
   return connection;
 }
 

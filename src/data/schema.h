@@ -33,7 +33,9 @@ inline QStringList splitValues(const QString& values) {
   return values.isEmpty() ? QStringList() : values.split(u',');
 }
 
-// Creates a new database file with the two tables. Refuses an existing file.
+// Creates a new database file with the two tables. Refuses an existing file. Given a server
+// address (postgresql://...), creates the two tables in that database, which must exist; refuses
+// a database that holds either of them already.
 adodb::Connection createDatabase(const QString& path);
 
 // Adds a field the way the field designer does: its column, then its catalogue row, together.

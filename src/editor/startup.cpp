@@ -58,6 +58,8 @@ bool createEmptyDatabase(const QString& database) {
 }  // namespace
 
 bool ensureDatabase() {
+  // A server's database is made with pelmora-newdb by whoever runs the server.
+  if (Access1::usesServer()) return true;
   const QString database = Access1::defaultDatabasePath();
   const QString directory = appdir::dataPath();
   // Beside the program, ./run or the user made the database; a missing one is told on opening.
@@ -70,6 +72,12 @@ bool ensureDatabase() {
 }
 
 int run() {
+  const Access1::Config config = Access1::readConfig();
+  if (!config.problem.isEmpty()) {
+    QMessageBox::critical(nullptr, ui::applicationTitle(),
+                          QStringLiteral("Pelmora cannot start.\n\n") + config.problem);
+    return 1;
+  }
   if (!ensureDatabase()) return 1;
   Form1 form;
   try {
