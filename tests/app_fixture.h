@@ -156,6 +156,40 @@ class AppFixture {
   }
   Form1* editor() const { return editor_.get(); }
 
+  // A second record editor on the same database, as another user's; null when it did not come up.
+  std::unique_ptr<Form1> openAnotherEditor() const {
+    auto other = std::make_unique<Form1>();
+    other->Form_Load();
+    other->show();
+    Form1* f = other.get();
+    if (!QTest::qWaitFor([f] { return f->activations() > 0 && f->mBuilding == 0; }, 5000))
+      return nullptr;
+    return other;
+  }
+
+  // Another user's work on the records, each on a connection of its own. A record is named by
+  // its position (from 1) in key order, a column by its ordinal (ID is 0).
+  void changeRecord(long position, int column, const QString& value) const {
+    adodb::Connection c = connect();
+    adodb::Recordset rs;
+    rs.Open(sql::kRecordRead, c, adodb::adOpenKeyset, adodb::adLockOptimistic);
+    rs.setAbsolutePosition(position);
+    rs.Fields(column).setValue(value);
+    rs.Update();
+  }
+  void deleteRecord(long position) const {
+    adodb::Connection c = connect();
+    adodb::Recordset rs;
+    rs.Open(sql::kRecordRead, c, adodb::adOpenKeyset, adodb::adLockOptimistic);
+    rs.setAbsolutePosition(position);
+    rs.Delete();
+  }
+  // The field at `row` of the field list (from 0), as the field list deletes it.
+  void deleteField(int row, const QString& caption) const {
+    adodb::Connection c = connect();
+    schema::deleteField(c, row, caption);
+  }
+
   QList<QUrl> openedUrls;
   int applicationEnds = 0;
 
@@ -165,6 +199,24 @@ class AppFixture {
   }
   QTemporaryDir dir_;
   std::unique_ptr<Form1> editor_;
+};
+
+// Another user's connection that holds the whole database, so that every read and write of the
+// others fails (past their busy timeout) until it lets go.
+class DatabaseLock {
+ public:
+  explicit DatabaseLock(const AppFixture& app) : connection_(app.connect()) {
+    connection_.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  }
+  ~DatabaseLock() { release(); }
+  void release() {
+    if (held_) connection_.Execute(QStringLiteral("ROLLBACK"));
+    held_ = false;
+  }
+
+ private:
+  adodb::Connection connection_;
+  bool held_ = true;
 };
 
 // Runs `act` on the next modal window that opens (a message box, a dialog), from a timer.
@@ -193,24 +245,68 @@ struct MessageBoxSeen {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
   QMessageBox::StandardButtons buttons;
+  QStringList captions;  // of every button, sorted, without '&'
+  QString defaultCaption;
   bool seen = false;
 };
+
+inline QString buttonCaption(const QAbstractButton* button) {
+  return button ? button->text().remove(u'&') : QString();
+}
+
+inline MessageBoxSeen noteBox(const QMessageBox* box) {
+  MessageBoxSeen seen;
+  seen.seen = true;
+  seen.title = box->windowTitle();
+  seen.text = box->text();
+  seen.icon = box->icon();
+  seen.buttons = box->standardButtons();
+  if (QAbstractButton* d = box->defaultButton()) {
+    seen.defaultButton = box->standardButton(d);
+    seen.defaultCaption = buttonCaption(d);
+  }
+  for (const QAbstractButton* b : box->buttons()) seen.captions << buttonCaption(b);
+  seen.captions.sort();
+  return seen;
+}
 
 inline std::shared_ptr<MessageBoxSeen> answerNextMessageBox(QMessageBox::StandardButton answer) {
   auto seen = std::make_shared<MessageBoxSeen>();
   onNextModal([seen, answer](QWidget* w) {
     auto* box = qobject_cast<QMessageBox*>(w);
     if (!box) return;
-    seen->seen = true;
-    seen->title = box->windowTitle();
-    seen->text = box->text();
-    seen->icon = box->icon();
-    seen->buttons = box->standardButtons();
-    if (QAbstractButton* d = box->defaultButton()) seen->defaultButton = box->standardButton(d);
+    *seen = noteBox(box);
     QAbstractButton* button = box->button(answer);
     if (button) button->click();
     else box->close();
   });
+  return seen;
+}
+
+// Runs `during` (presses, waits) and answers the message boxes shown meanwhile in turn, each with
+// the button of its caption (a box's own buttons as well as the standard ones); a box without it,
+// or past the last caption, is closed. Tells what each box showed. The watching ends with
+// `during`, so it cannot catch a box shown later. `beforeAnswer` runs with each box's number
+// (from 0) before it is answered: another user may act while the box is up.
+inline QList<MessageBoxSeen> answeringBoxesWith(
+    const QStringList& captions, const std::function<void()>& during,
+    const std::function<void(int)>& beforeAnswer = {}) {
+  QList<MessageBoxSeen> seen;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&seen, &captions, &beforeAnswer] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    const QString answer = captions.value(seen.size());
+    QAbstractButton* chosen = nullptr;
+    for (QAbstractButton* b : box->buttons())
+      if (!answer.isEmpty() && buttonCaption(b) == answer) chosen = b;
+    seen.append(noteBox(box));
+    if (beforeAnswer) beforeAnswer(int(seen.size()) - 1);
+    if (chosen) chosen->click();
+    else box->close();
+  });
+  watcher.start(10);
+  during();
   return seen;
 }
 
@@ -256,10 +352,7 @@ inline std::shared_ptr<MessageBoxSeen> answeringBoxes(
   QObject::connect(&watcher, &QTimer::timeout, [seen, answer] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    seen->seen = true;
-    seen->title = box->windowTitle();
-    seen->text = box->text();
-    seen->icon = box->icon();
+    *seen = noteBox(box);
     if (QAbstractButton* chosen = box->button(answer)) chosen->click();
     else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
     else box->close();

@@ -216,11 +216,16 @@ void Form1::showEvent(QShowEvent* event) {
 
 void Form1::Form_Activate() {
   ++activations_;
-  if (!Globals::gSkipRebuild && !mBuilding) {
+  const bool chosen = Globals::gSkipRebuild;
+  Globals::gSkipRebuild = Globals::vbFalse;
+  if (mBuilding) return;
+  if (!chosen) {
     mTabSwitch = Globals::vbFalse;
     generateControls(static_cast<qint16>(SSTab1->tab()));
+  } else {
+    // The record a search chose stays on show, on a form that matches the fields as they are.
+    guarded([this] { keepUpWithFields(false); });
   }
-  Globals::gSkipRebuild = Globals::vbFalse;
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -256,7 +261,8 @@ bool Form1::keepEditsBeforeClosing() {
   question.setDefaultButton(QMessageBox::Yes);
   switch (question.exec()) {
     case QMessageBox::Yes:
-      return guarded([this] { saveRecord(); });
+      // An answer to another user's change may have kept the record in editing, unsaved.
+      return guarded([this] { saveRecord(); }) && !mEditMode;
     case QMessageBox::No:
       return true;
     default:

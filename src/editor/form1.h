@@ -3,8 +3,9 @@
 // It has no fixed data-entry form: the value controls of the page on show are built at run time
 // from the field catalogue (form1_generator.cpp), bound to the columns of the current record by
 // position (form1_binding.cpp), driven by the command bar (form1_commandbar.cpp) and the tab
-// strip (form1_paging.cpp), and exported by the report (form1_report.cpp). This file holds the
-// fixed layout and the window's life: load, activation, shutdown.
+// strip (form1_paging.cpp), exported by the report (form1_report.cpp) and kept in step with
+// what other users change meanwhile (form1_users.cpp). This file holds the fixed layout and the
+// window's life: load, activation, shutdown.
 #pragma once
 
 #include "data/schema.h"
@@ -104,6 +105,12 @@ class Form1 : public QWidget {
     cmdLast = 12
   };
 
+  // Before a read or write of the records (a move, a save, a search's choice): when another user
+  // added or deleted fields since the form was built, builds it again on the record on show,
+  // keeping what was typed, and tells the user. False when the action must not go on: the build
+  // failed, the record went too, or (writing) the user should see the new form before a write.
+  bool keepUpWithFields(bool writing);
+
   // Runs a handler; an error of the data store is shown in a message box and the window goes on.
   bool guarded(const std::function<void()>& handler);
   // Runs a handler whose failure needs no word of its own (a first error has been told).
@@ -151,7 +158,9 @@ class Form1 : public QWidget {
   // Command bar.
   void Check1_Click(int index);
   void switchBar(bool editing);
-  void moveAndShow(const std::function<void()>& move, const std::function<qint32()>& index);
+  bool readyToMove();
+  void moveAndShow(const std::function<void()>& move);
+  void showCurrentRecord();
   void firstRecord();
   void previousRecord();
   void nextRecord();
@@ -171,12 +180,42 @@ class Form1 : public QWidget {
   static QString fieldsGoneMessage(const QStringList& gone);
   void showModalOver(QDialog* form);
 
+  // Other users (form1_users.cpp).
+  struct TypedValue {
+    QString column, caption, value;
+    bool changed;
+  };
+  bool fieldsChangedElsewhere();
+  void noteBuiltFields(qint64 schemaVersion, const std::vector<schema::FieldDefinition>& fields);
+  bool rebuildForOtherUser(qint16 tab, bool writing);
+  void tellTypedLeftOut(const QList<TypedValue>& values);
+  QList<TypedValue> typedValues() const;
+  bool returnToRecord(const QVariant& key, bool adding);
+  QStringList putBackTyped(const QList<TypedValue>& values, bool adding, bool* lookFirst);
+  QWidget* controlOfColumn(const QString& name) const;
+  int pageOfColumn(const QString& name) const;
+  bool writeRecord(qint16 page);
+  [[noreturn]] void failedWrite(const adodb::Error& e);
+  bool resolveChanged(qint16 page);
+  bool resolveDeleted(qint16 page);
+  void leaveEditing();
+  void moveOnAfterDeleted(const QString& told);
+  bool resyncBeforeEditing();
+
   // Paging.
   void SSTab1_Click(int previousTab);
   void changePageBrowsing(int previousTab);
+  bool followFieldsChangedElsewhere(int previousTab);
 
   // Report.
   void generateReports();
+
+  // What the form on show was built from, to tell when another user changed the fields.
+  qint64 builtSchemaVersion_ = -1;
+  std::vector<schema::FieldDefinition> builtFields_;
+  QStringList builtColumns_;
+  // The key of the record on show (null when none), to move on from it once it is deleted.
+  QVariant shownKey_;
 
   ui::WindowPointer* pointer_ = nullptr;
   bool activatedOnce_ = false;

@@ -30,6 +30,8 @@ void Form1::setFieldsData() {
                           QString::number(mRSRecords.AbsolutePosition()) + QStringLiteral(" of ") +
                           QString::number(mRSRecords.RecordCount());
   const int page = SSTab1->tab();
+  // The key comes with every move, so it costs no read; it names the record after it is deleted.
+  const QVariant key = mRSRecords.Fields(0).Value();
   QStringList values;
   values.reserve(mControls.size());
   for (int k = 1; k <= mControls.size(); ++k) {
@@ -38,6 +40,7 @@ void Form1::setFieldsData() {
     values << (c < 0 ? QString() : nullToText(mRSRecords.Fields(c).Value()));
   }
   lblRecord->setCaption(counter);
+  shownKey_ = key;
   for (int k = 0; k < mControls.size(); ++k) editor::showValue(mControls[k], values[k]);
 }
 
@@ -78,7 +81,10 @@ void Form1::enableFields(bool enabled) {
   for (QWidget* w : Combo1.elements()) editable(w);
 }
 
-void Form1::showNoRecord() { lblRecord->setCaption(QStringLiteral("Record 0 of 0")); }
+void Form1::showNoRecord() {
+  lblRecord->setCaption(QStringLiteral("Record 0 of 0"));
+  shownKey_ = QVariant();
+}
 
 void Form1::emptyPage() {
   clearFields();

@@ -4,6 +4,7 @@
 
 #include "editor/form1.h"
 
+#include "data/schema.h"
 #include "designer/form6.h"
 #include "editor/globals.h"
 #include "editor/value_control.h"
@@ -47,12 +48,16 @@ bool hasRecords(const adodb::Recordset& rs) { return rs.State() == adodb::adStat
 
 // A move and the show of the record it reaches are one step: when either fails, the records go
 // back to the record on show, so the counter, the values and the current record stay one record.
-// mIndex changes only once both have succeeded.
-void Form1::moveAndShow(const std::function<void()>& move, const std::function<qint32()>& index) {
+// A move re-reads the keys when other users added or deleted records, so the position is taken
+// from the records after the move, never counted along; a move past either end stays on the
+// record at that end, read afresh, and a table others emptied shows no record.
+void Form1::moveAndShow(const std::function<void()>& move) {
   const long before = mRSRecords.AbsolutePosition();
-  move();
   try {
-    setFieldsData();
+    move();
+    if (mRSRecords.IsEOF() && !mRSRecords.IsBOF()) mRSRecords.MoveLast();
+    else if (mRSRecords.IsBOF() && !mRSRecords.IsEOF()) mRSRecords.MoveFirst();
+    showCurrentRecord();
   } catch (...) {
     try {
       if (before >= 1 && before <= mRSRecords.RecordCount()) mRSRecords.setAbsolutePosition(before);
@@ -61,28 +66,49 @@ void Form1::moveAndShow(const std::function<void()>& move, const std::function<q
     }
     throw;
   }
-  mIndex = index();
 }
 
+void Form1::showCurrentRecord() {
+  if (mRSRecords.IsEOF() || mRSRecords.IsBOF()) {
+    emptyPage();
+    mIndex = 0;
+    return;
+  }
+  setFieldsData();
+  mIndex = static_cast<qint32>(mRSRecords.AbsolutePosition());
+}
+
+// Records to move in, on a form that matches the fields as they are now.
+bool Form1::readyToMove() { return hasRecords(mRSRecords) && keepUpWithFields(false); }
+
+// No move is skipped for a count the records were opened with: only a move learns of records
+// other users added or deleted since.
 void Form1::firstRecord() {
-  if (!hasRecords(mRSRecords) || mRSRecords.IsBOF()) return;
-  moveAndShow([this] { mRSRecords.MoveFirst(); }, [] { return 1; });
+  if (!readyToMove()) return;
+  moveAndShow([this] { mRSRecords.MoveFirst(); });
 }
 
+// Without a record on show (the table was empty) the records others added since are reached
+// from the end the button walks from.
 void Form1::previousRecord() {
-  if (!hasRecords(mRSRecords) || mRSRecords.IsBOF() || mIndex < 2) return;
-  moveAndShow([this] { mRSRecords.MovePrevious(); }, [this] { return mIndex - 1; });
+  if (!readyToMove()) return;
+  moveAndShow([this] {
+    if (mRSRecords.IsBOF()) mRSRecords.MoveLast();
+    else mRSRecords.MovePrevious();
+  });
 }
 
 void Form1::nextRecord() {
-  if (!hasRecords(mRSRecords) || mRSRecords.IsEOF() || mIndex >= mRSRecords.RecordCount()) return;
-  moveAndShow([this] { mRSRecords.MoveNext(); }, [this] { return mIndex + 1; });
+  if (!readyToMove()) return;
+  moveAndShow([this] {
+    if (mRSRecords.IsEOF()) mRSRecords.MoveFirst();
+    else mRSRecords.MoveNext();
+  });
 }
 
 void Form1::lastRecord() {
-  if (!hasRecords(mRSRecords) || mRSRecords.IsEOF()) return;
-  moveAndShow([this] { mRSRecords.MoveLast(); },
-              [this] { return static_cast<qint32>(mRSRecords.RecordCount()); });
+  if (!readyToMove()) return;
+  moveAndShow([this] { mRSRecords.MoveLast(); });
 }
 
 void Form1::focusFirstControl() {
@@ -98,6 +124,7 @@ void Form1::requireRecords() const {
 
 void Form1::editRecord() {
   requireRecords();
+  if (!keepUpWithFields(false) || !resyncBeforeEditing()) return;
   switchBar(true);
   enableFields(true);
   focusFirstControl();
@@ -106,6 +133,7 @@ void Form1::editRecord() {
 
 void Form1::createRecord() {
   requireRecords();
+  if (!keepUpWithFields(false)) return;
   switchBar(true);
   clearFields();
   enableFields(true);
@@ -115,30 +143,19 @@ void Form1::createRecord() {
 }
 
 void Form1::saveRecord() {
-  // A field deleted meanwhile by another user or program: nothing is written, nothing typed lost.
-  const QStringList goneBefore = fieldsGone();
-  if (!goneBefore.isEmpty())
-    throw adodb::Error(adodb::errors::ItemNotFound, fieldsGoneMessage(goneBefore));
+  try {
+    if (!keepUpWithFields(true)) return;
+  } catch (const adodb::Error& e) {
+    failedWrite(e);
+  }
   // Editing an empty table leaves no record to store into: what was typed becomes a new record.
   if (mRSRecords.State() == adodb::adStateOpen && mRSRecords.EditMode() == adodb::adEditNone &&
       (mRSRecords.IsEOF() || mRSRecords.IsBOF()))
     mRSRecords.AddNew();
+  if (!writeRecord(static_cast<qint16>(SSTab1->tab()))) return;
+  leaveEditing();
   try {
-    storeFieldsData(static_cast<qint16>(SSTab1->tab()));
-    mRSRecords.Update();
-  } catch (const adodb::Error& e) {
-    // Still editing, with what was typed in place.
-    const QStringList gone = fieldsGone();
-    if (!gone.isEmpty()) throw adodb::Error(e.Number(), fieldsGoneMessage(gone), e.Statement());
-    throw adodb::Error(e.Number(), e.Description() + QStringLiteral("\n\n") + kTypedIsKept,
-                       e.Statement());
-  }
-  mEditMode = Globals::vbFalse;
-  switchBar(false);
-  enableFields(false);
-  try {
-    moveAndShow([this] { mRSRecords.MoveLast(); },
-                [this] { return static_cast<qint32>(mRSRecords.RecordCount()); });
+    moveAndShow([this] { mRSRecords.MoveLast(); });
   } catch (const adodb::Error& e) {
     // The record is saved; show it, whatever it was, rather than a counter of another one.
     guardedQuietly([this] { setFieldsData(); });
@@ -147,16 +164,20 @@ void Form1::saveRecord() {
   }
 }
 
+// A write the database refused: still editing, with what was typed in place.
+void Form1::failedWrite(const adodb::Error& e) {
+  const QStringList gone = fieldsGone();
+  if (!gone.isEmpty()) throw adodb::Error(e.Number(), fieldsGoneMessage(gone), e.Statement());
+  throw adodb::Error(e.Number(), e.Description() + QStringLiteral("\n\n") + kTypedIsKept,
+                     e.Statement());
+}
+
 // The columns the records were opened with that the table no longer has: another user or
 // program deleted their fields. Empty when it cannot be told.
 QStringList Form1::fieldsGone() {
   QStringList gone;
   try {
-    adodb::Recordset columns = mConnection.OpenSchema(
-        adodb::adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("CustomTable")});
-    QStringList now;
-    for (; !columns.IsEOF(); columns.MoveNext())
-      now << columns.Fields(QStringLiteral("COLUMN_NAME")).Value().toString();
+    const QStringList now = schema::recordColumns(mConnection);
     for (const QString& name : recordColumnNames())
       if (!now.contains(name, Qt::CaseInsensitive)) gone << name;
   } catch (const adodb::Error&) {
@@ -201,9 +222,7 @@ void Form1::cancelEditing() {
   guardedQuietly([this] {
     if (mRSRecords.State() == adodb::adStateOpen) mRSRecords.CancelUpdate();
   });
-  mEditMode = Globals::vbFalse;
-  switchBar(false);
-  enableFields(false);
+  leaveEditing();
   if (mRSRecords.State() != adodb::adStateOpen || mRSRecords.IsEOF() || mRSRecords.IsBOF()) {
     emptyPage();
     return;
@@ -229,23 +248,15 @@ QString Form1::deleteQuestion() {
 }
 
 void Form1::deleteRecord() {
-  if (!hasRecords(mRSRecords) || mRSRecords.IsEOF()) return;
+  if (!hasRecords(mRSRecords) || !keepUpWithFields(false)) return;
+  if (mRSRecords.IsEOF() || mRSRecords.IsBOF()) return;
   QMessageBox question(QMessageBox::Question, QStringLiteral("Question"), deleteQuestion(),
                        QMessageBox::Yes | QMessageBox::No, this);
   question.setDefaultButton(QMessageBox::No);
   if (question.exec() != QMessageBox::Yes) return;
   mRSRecords.Delete();
-  if (mRSRecords.RecordCount() == 0) {
-    // Nothing is left to show: the page must not go on showing the deleted values.
-    mRSRecords.MoveFirst();
-    emptyPage();
-    mIndex = 0;
-    return;
-  }
-  if (mRSRecords.IsBOF()) return;
-  mRSRecords.MoveFirst();
-  setFieldsData();
-  mIndex = 1;
+  // The first record, or an empty page when none is left: never the deleted values.
+  moveAndShow([this] { mRSRecords.MoveFirst(); });
 }
 
 void Form1::showModalOver(QDialog* form) {
@@ -266,6 +277,8 @@ void Form1::setupFields() {
 }
 
 void Form1::search() {
+  // The search lists the fields of the page on show: they must be the fields as they are now.
+  if (!keepUpWithFields(false)) return;
   auto* searchWindow = new Form4(this);
   showModalOver(searchWindow);
 }

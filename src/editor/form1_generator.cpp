@@ -308,6 +308,8 @@ Form1::BuildOutcome Form1::fullBuild(qint16 tab) {
   };
   BuildOutcome outcome = BuildOutcome::NothingChanged;
   try {
+    // Read first: a change another user makes while the form is built is seen at the next check.
+    const qint64 schemaVersion = mConnection.SchemaVersion();
     const std::vector<schema::FieldDefinition> fields = readFieldsOrWarn();
     outcome = BuildOutcome::Failed;  // from here on the page on show changes
     hideTemplates();
@@ -324,6 +326,7 @@ Form1::BuildOutcome Form1::fullBuild(qint16 tab) {
     } else {
       openRecords(fields, page);
     }
+    noteBuiltFields(schemaVersion, fields);
   } catch (const adodb::Error& e) {
     finish();
     if (unloaded_) return outcome;

@@ -12,6 +12,7 @@ void Form1::SSTab1_Click(int previousTab) {
     SSTab1->setTab(previousTab);
     return;
   }
+  if (!followFieldsChangedElsewhere(previousTab)) return;
   mTabSwitch = Globals::vbTrue;
   if (!mEditMode) {
     changePageBrowsing(previousTab);
@@ -20,8 +21,11 @@ void Form1::SSTab1_Click(int previousTab) {
   const auto left = static_cast<qint16>(previousTab);
   bool rebuilding = false;
   try {
-    storeFieldsData(left);
-    mRSRecords.Update();
+    if (!writeRecord(left)) {
+      // The answer about another user's change ended the write: the page stays.
+      SSTab1->setTab(previousTab);
+      return;
+    }
     rebuilding = true;
     buildPageControls(static_cast<qint16>(SSTab1->tab()));
     setFieldsData();
@@ -36,6 +40,28 @@ void Form1::SSTab1_Click(int previousTab) {
       });
     throw;
   }
+}
+
+// Fields another user added or deleted: browsing, the page asked for is built with them; editing,
+// the page being left is built again with what was typed, then the change goes on (when the
+// form still holds what the page showed). False when the page change must stop.
+bool Form1::followFieldsChangedElsewhere(int previousTab) {
+  const int target = SSTab1->tab();
+  try {
+    if (mRSRecords.State() != adodb::adStateOpen || !fieldsChangedElsewhere()) return true;
+  } catch (...) {
+    SSTab1->setTab(previousTab);  // the database could not be asked: the page stays
+    throw;
+  }
+  if (!mEditMode) {
+    rebuildForOtherUser(static_cast<qint16>(target), false);
+    return false;
+  }
+  SSTab1->setTab(previousTab);
+  if (!rebuildForOtherUser(static_cast<qint16>(previousTab), true)) return false;
+  if (target >= SSTab1->tabs()) return false;
+  SSTab1->setTab(target);
+  return true;
 }
 
 // A page change that fails leaves the page that was on show: the tab goes back to it, and when

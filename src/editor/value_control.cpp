@@ -176,6 +176,24 @@ void showValue(QWidget* control, const QString& stored) {
   remember(control);
 }
 
+void putTyped(QWidget* control, const QString& typed) {
+  switch (kindOf(control)) {
+    case ValueKind::Check:
+      static_cast<ui::ValueCheckBox*>(control)->setValue(typed == QLatin1String("1") ? 1 : 0);
+      return;
+    case ValueKind::DropDown: {
+      auto* combo = static_cast<ui::ListCombo*>(control);
+      if (typed.isEmpty()) combo->setListIndex(-1);
+      else combo->showText(typed);
+      return;
+    }
+    case ValueKind::Text:
+      break;
+  }
+  dropWhole(control);
+  putText(control, typed, typed);
+}
+
 void setEditable(QWidget* control, bool editable) {
   if (editable) {
     control->setEnabled(true);

@@ -33,6 +33,9 @@ QString textOf(const QWidget* control);
 void showValue(QWidget* control, const QString& stored);
 // Enables or disables the control; an enabled one holds the whole of a long text.
 void setEditable(QWidget* control, bool editable);
+// Puts back what the user typed (as typedValue gave it) into a control showing a stored value, as
+// typing it would: it counts as changed when it differs from that value.
+void putTyped(QWidget* control, const QString& typed);
 // True when the control holds something else than what showValue left in it.
 bool isChanged(const QWidget* control);
 // What storing the control writes: the text as typed (not trimmed) or the whole text behind a long

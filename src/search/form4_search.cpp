@@ -241,6 +241,9 @@ void Form4::chooseRecord() {
 }
 
 bool Form4::showInEditor(const QString& id) {
+  // Fields another user added or deleted meanwhile: the editor's form and records follow them
+  // first, so that the record is read with the columns the table has now.
+  editor_->keepUpWithFields(false);
   adodb::Recordset& records = editor_->mRSRecords;
   const long before = records.AbsolutePosition();
   // One move, straight to the record: a move that fails leaves the records where they stood.

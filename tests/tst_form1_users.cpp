@@ -1,0 +1,663 @@
+// The record editor beside other users of the same database: the records they add, change and
+// delete are seen, a save never writes over another user's change unasked, fields they add or
+// delete rebuild the form, and nothing typed is lost unless the user says so.
+
+#include "app_fixture.h"
+#include "search_fixture.h"
+
+#include <QTabBar>
+
+namespace {
+
+void press(Form1* f, int command) { f->Check1[command]->press(); }
+QString counter(Form1* f) { return f->lblRecord->text(); }
+bool editing(Form1* f) {
+  return f->mEditMode != 0 && f->Check1[Form1::cmdSaveRecord]->isEnabled() &&
+         !f->Check1[Form1::cmdNext]->isEnabled();
+}
+bool browsing(Form1* f) {
+  return f->mEditMode == 0 && !f->Check1[Form1::cmdSaveRecord]->isEnabled() &&
+         f->Check1[Form1::cmdNext]->isEnabled();
+}
+
+const QString kChanged = QStringLiteral(
+    "Another user changed this record after it was shown.\n\n"
+    "Save your values over theirs, or show their values instead?");
+const QString kDeletedSave = QStringLiteral(
+    "Another user deleted this record after it was shown.\n\n"
+    "Save what you typed as a new record?");
+const QString kDeleted = QStringLiteral(
+    "Another user deleted this record after it was shown, so the next record is shown instead.");
+const QString kFieldsChanged =
+    QStringLiteral("Another user changed the fields of this database, so the form is built again.");
+
+QStringList names(const QList<QVariantList>& rows, int column) {
+  QStringList out;
+  for (const QVariantList& row : rows) out << row.value(column).toString();
+  return out;
+}
+
+// One record, "Ann", being edited to "Anna" after another user changed it to "Annie".
+Form1* editAgainstAnotherUser(AppFixture& app) {
+  app.addFields({text("Name")});
+  app.addRecords({{"Ann"}});
+  Form1* f = app.openEditor();
+  if (!f) return nullptr;
+  press(f, Form1::cmdEditRecord);
+  f->Text1[0]->setText("Anna");
+  app.changeRecord(1, 1, "Annie");
+  return f;
+}
+
+// Presses the button, answering the message boxes it shows in turn; tells what they showed.
+QList<MessageBoxSeen> pressAnswering(Form1* f, int command, const QStringList& answers) {
+  return answeringBoxesWith(answers, [f, command] { press(f, command); });
+}
+
+}  // namespace
+
+class TestForm1Users : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { adodb::Connection::setBusyTimeoutMs(50); }
+  void cleanup() { adodb::Connection::setBusyTimeoutMs(2000); }
+
+  // --- records other users add, change and delete -------------------------------------------
+
+  void anotherUsersNewRecordIsReached_data() {
+    QTest::addColumn<QList<int>>("commands");
+    QTest::addColumn<QString>("counter");
+    QTest::newRow("Next on the last") << QList<int>{Form1::cmdNext} << "Record 3 of 3";
+    QTest::newRow("Last") << QList<int>{Form1::cmdLast} << "Record 3 of 3";
+    QTest::newRow("Refresh Fields, Last")
+        << QList<int>{Form1::cmdRefreshFields, Form1::cmdLast} << "Record 3 of 3";
+    QTest::newRow("Refresh Fields") << QList<int>{Form1::cmdRefreshFields} << "Record 1 of 3";
+  }
+  void anotherUsersNewRecordIsReached() {
+    QFETCH(QList<int>, commands);
+    QFETCH(QString, counter);
+    AppFixture app;
+    app.addFields({text("Name")});
+    app.addRecords({{"R1"}, {"R2"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdLast);
+    QCOMPARE(::counter(f), QString("Record 2 of 2"));
+    app.addRecords({{"R3"}});
+    for (int command : commands) press(f, command);
+    QCOMPARE(::counter(f), counter);
+    const int position = counter.section(' ', 1, 1).toInt();
+    QCOMPARE(f->mIndex, position);
+    QCOMPARE(f->Text1[0]->text(), QStringLiteral("R%1").arg(position));
+  }
+
+  // A table that was empty when the editor opened it: the first move finds what others added.
+  void anotherUsersRecordsReachAnEmptyEditor_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("First") << int(Form1::cmdFirst) << "R1";
+    QTest::newRow("Next") << int(Form1::cmdNext) << "R1";
+    QTest::newRow("Previous") << int(Form1::cmdPrevious) << "R2";
+    QTest::newRow("Last") << int(Form1::cmdLast) << "R2";
+  }
+  void anotherUsersRecordsReachAnEmptyEditor() {
+    QFETCH(int, command);
+    QFETCH(QString, shown);
+    AppFixture app;
+    app.addFields({text("Name")});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    QCOMPARE(counter(f), QString("Record 0 of 0"));
+    app.addRecords({{"R1"}, {"R2"}});
+    press(f, command);
+    QCOMPARE(f->Text1[0]->text(), shown);
+    QCOMPARE(counter(f), QStringLiteral("Record %1 of 2").arg(shown.mid(1)));
+  }
+
+  // The record on show changed and one before it deleted: the next move shows the values as they
+  // are now, and the counter counts the records that are left.
+  void anotherUsersChangesFollowTheMoves() {
+    AppFixture app;
+    app.addFields({text("Name")});
+    app.addRecords({{"R1"}, {"R2"}, {"R3"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdNext);
+    QCOMPARE(counter(f), QString("Record 2 of 3"));
+    app.changeRecord(2, 1, "R2, changed");
+    app.deleteRecord(1);
+    press(f, Form1::cmdPrevious);  // nothing is before it now: it stays, read afresh
+    QCOMPARE(f->Text1[0]->text(), QString("R2, changed"));
+    QCOMPARE(counter(f), QString("Record 1 of 2"));
+    QCOMPARE(f->mIndex, 1);
+    press(f, Form1::cmdNext);
+    QCOMPARE(f->Text1[0]->text(), QString("R3"));
+    QCOMPARE(counter(f), QString("Record 2 of 2"));
+  }
+
+  // The record on show deleted elsewhere: a move goes on from where it stood.
+  void movingOnFromARecordDeletedElsewhere_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("counter");
+    QTest::newRow("Next") << int(Form1::cmdNext) << "R3" << "Record 2 of 3";
+    QTest::newRow("Previous") << int(Form1::cmdPrevious) << "R1" << "Record 1 of 3";
+    QTest::newRow("First") << int(Form1::cmdFirst) << "R1" << "Record 1 of 3";
+    QTest::newRow("Last") << int(Form1::cmdLast) << "R4" << "Record 3 of 3";
+  }
+  void movingOnFromARecordDeletedElsewhere() {
+    QFETCH(int, command);
+    QFETCH(QString, shown);
+    QFETCH(QString, counter);
+    AppFixture app;
+    app.addFields({text("Name")});
+    app.addRecords({{"R1"}, {"R2"}, {"R3"}, {"R4"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdNext);
+    app.deleteRecord(2);
+    const QList<MessageBoxSeen> seen = pressAnswering(f, command, {"OK"});
+    QVERIFY2(seen.isEmpty(), qPrintable(seen.value(0).text));
+    QCOMPARE(f->Text1[0]->text(), shown);
+    QCOMPARE(::counter(f), counter);
+    QCOMPARE(f->mIndex, counter.section(' ', 1, 1).toInt());
+  }
+
+  // The record on show deleted, then every record: the page empties rather than show any of them.
+  void recordsAllDeletedElsewhere() {
+    AppFixture app;
+    app.addFields({text("Name")});
+    app.addRecords({{"R1"}, {"R2"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    app.deleteRecord(1);
+    app.deleteRecord(1);
+    press(f, Form1::cmdNext);
+    QCOMPARE(counter(f), QString("Record 0 of 0"));
+    QCOMPARE(f->Text1[0]->text(), QString());
+    QCOMPARE(f->mIndex, 0);
+    QVERIFY(browsing(f));
+  }
+
+  // --- two users saving the same record --------------------------------------------------------
+
+  void twoUsersSaveTheSameRecord_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("stillEditing");
+    QTest::newRow("Overwrite") << "Overwrite" << "Anna" << false;
+    QTest::newRow("Reload") << "Reload" << "Annie" << false;
+    QTest::newRow("Cancel") << "Cancel" << "Annie" << true;
+  }
+  void twoUsersSaveTheSameRecord() {
+    QFETCH(QString, answer);
+    QFETCH(QString, stored);
+    QFETCH(bool, stillEditing);
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    app.addRecords({{"Ann", "Oslo"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    std::unique_ptr<Form1> other = app.openAnotherEditor();
+    QVERIFY(other);
+    press(f, Form1::cmdEditRecord);
+    f->Text1[0]->setText("Anna");
+    press(other.get(), Form1::cmdEditRecord);
+    other->Text1[0]->setText("Annie");
+    other->Text1[1]->setText("Bergen");
+    press(other.get(), Form1::cmdSaveRecord);
+    QVERIFY(browsing(other.get()));
+
+    const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdSaveRecord, {answer});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, kChanged);
+    QCOMPARE(seen[0].title, QString("Pelmora"));
+    QCOMPARE(seen[0].captions, QStringList({"Cancel", "Overwrite", "Reload"}));
+    QCOMPARE(seen[0].defaultCaption, QString("Cancel"));
+    QCOMPARE(app.records()[0], (QVariantList{1, stored, "Bergen"}));
+    QCOMPARE(editing(f), stillEditing);
+    QVERIFY(stillEditing || browsing(f));
+    // Saved or reloaded, the record is shown as stored; Cancel goes on editing the page as it was.
+    QCOMPARE(f->Text1[0]->text(), stillEditing ? QString("Anna") : stored);
+    QCOMPARE(f->Text1[1]->text(), stillEditing ? QString("Oslo") : QString("Bergen"));
+    if (!stillEditing) return;
+    const QList<MessageBoxSeen> again = pressAnswering(f, Form1::cmdSaveRecord, {"Overwrite"});
+    QCOMPARE(again.size(), 1);
+    QCOMPARE(again[0].text, kChanged);
+    QCOMPARE(app.records()[0], (QVariantList{1, "Anna", "Bergen"}));
+    QVERIFY(browsing(f));
+    QCOMPARE(f->Text1[1]->text(), QString("Bergen"));
+  }
+
+  // Another user's change to a field this user did not touch is no conflict: both are kept.
+  void changesToOtherFieldsAreBothKept() {
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    app.addRecords({{"Ann", "Oslo"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdEditRecord);
+    f->Text1[0]->setText("Anna");
+    app.changeRecord(1, 2, "Rome");
+    const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdSaveRecord, {"OK"});
+    QVERIFY2(seen.isEmpty(), qPrintable(seen.value(0).text));
+    QCOMPARE(app.records()[0], (QVariantList{1, "Anna", "Rome"}));
+    QCOMPARE(f->Text1[1]->text(), QString("Rome"));
+  }
+
+  // Edit starts from the record as stored now, so a change made meanwhile is neither hidden nor
+  // a conflict.
+  void editShowsTheRecordAsStoredNow() {
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    app.addRecords({{"Ann", "Oslo"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    app.changeRecord(1, 1, "Annie");
+    press(f, Form1::cmdEditRecord);
+    QVERIFY(editing(f));
+    QCOMPARE(f->Text1[0]->text(), QString("Annie"));
+    f->Text1[1]->setText("Bergen");
+    const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdSaveRecord, {"OK"});
+    QVERIFY2(seen.isEmpty(), qPrintable(seen.value(0).text));
+    QCOMPARE(app.records()[0], (QVariantList{1, "Annie", "Bergen"}));
+  }
+
+  // The write of a page change meets the same question; the page stays unless it was written.
+  void pageChangeAsksAboutAnotherUsersChange_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Overwrite") << "Overwrite" << 1 << "mine";
+    QTest::newRow("Reload") << "Reload" << 0 << "theirs";
+    QTest::newRow("Cancel") << "Cancel" << 0 << "theirs";
+  }
+  void pageChangeAsksAboutAnotherUsersChange() {
+    QFETCH(QString, answer);
+    QFETCH(int, page);
+    QFETCH(QString, stored);
+    AppFixture app;
+    QList<Field> fields;
+    for (int i = 1; i <= 27; ++i) fields << text(QStringLiteral("F%1").arg(i));
+    app.addFields(fields);
+    app.addRecords({{"a1"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdEditRecord);
+    f->Text1[0]->setText("mine");
+    app.changeRecord(1, 1, "theirs");
+    const QList<MessageBoxSeen> seen =
+        answeringBoxesWith({answer}, [f] { f->SSTab1->bar()->setCurrentIndex(1); });
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, kChanged);
+    QCOMPARE(f->SSTab1->tab(), page);
+    QCOMPARE(app.records()[0][1].toString(), stored);
+    QCOMPARE(f->mControls.size(), page == 0 ? 26 : 1);
+    if (page == 0) QCOMPARE(f->Text1[0]->text(), answer == "Cancel" ? QString("mine") : stored);
+    QCOMPARE(editing(f), answer != "Reload");
+  }
+
+  // --- a record another user deleted ----------------------------------------------------------
+
+  void recordDeletedUnderAnOpenEdit_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("stored");  // names, in key order
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("counter");
+    QTest::newRow("Yes") << 2 << "Yes" << QStringList{"Ann", "Cy", "Bobby"} << "Bobby"
+                         << "Record 3 of 3";
+    QTest::newRow("No") << 2 << "No" << QStringList{"Ann", "Cy"} << "Cy" << "Record 2 of 2";
+    QTest::newRow("No, the last") << 3 << "No" << QStringList{"Ann", "Bob"} << "Bob"
+                                  << "Record 2 of 2";
+  }
+  void recordDeletedUnderAnOpenEdit() {
+    QFETCH(int, position);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, counter);
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    app.addRecords({{"Ann", "Oslo"}, {"Bob", "Rome"}, {"Cy", "Kyiv"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    for (int i = 1; i < position; ++i) press(f, Form1::cmdNext);
+    press(f, Form1::cmdEditRecord);
+    const QString city = f->Text1[1]->text();
+    f->Text1[0]->setText(f->Text1[0]->text() + "by");
+    app.deleteRecord(position);
+    const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdSaveRecord, {answer});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, kDeletedSave);
+    QCOMPARE(seen[0].defaultCaption, QString("Yes"));
+    QVERIFY(browsing(f));
+    QCOMPARE(names(app.records(), 1), stored);
+    QCOMPARE(f->Text1[0]->text(), shown);
+    QCOMPARE(::counter(f), counter);
+    // Saved as new: the page as it stood, what was typed and what was shown.
+    if (answer == "Yes") QCOMPARE(app.records().last().mid(1), (QVariantList{"Bobby", city}));
+  }
+
+  void editOfARecordDeletedMeanwhile() {
+    AppFixture app;
+    app.addFields({text("Name")});
+    app.addRecords({{"Ann"}, {"Bob"}, {"Cy"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdNext);
+    app.deleteRecord(2);
+    const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdEditRecord, {"OK"});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, kDeleted);
+    QVERIFY(browsing(f));
+    QCOMPARE(f->Text1[0]->text(), QString("Cy"));
+    QCOMPARE(counter(f), QString("Record 2 of 2"));
+    QCOMPARE(f->mIndex, 2);
+  }
+
+  // --- fields another user added or deleted ---------------------------------------------------
+
+  void fieldDeletedUnderAnOpenEdit() {
+    AppFixture app;
+    app.addFields({text("Name"), {"Notes", "Multiline Textfield", "8", ""}, text("City")});
+    app.addRecords({{"Ann", "n1", "Oslo"}, {"Bob", "n2", "Rome"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdNext);
+    press(f, Form1::cmdEditRecord);
+    f->Text1[0]->setText("Bobby");
+    f->Text2[0]->setPlainText("typed\nnote");
+    f->Text1[1]->setText("Bergen");
+    app.deleteField(1, "Notes");
+    const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdSaveRecord, {"OK"});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, kFieldsChanged +
+                               "\n\nThe field \"Notes\" was deleted. What you typed in it:\n"
+                               "typed\nnote\n\nWhat you typed in the other fields is kept: press "
+                               "Save Record to save it.");
+    // The user sees the new form before anything is written.
+    QVERIFY(editing(f));
+    QCOMPARE(f->mControls.size(), 2);
+    QCOMPARE(f->Text1[0]->text(), QString("Bobby"));
+    QCOMPARE(f->Text1[1]->text(), QString("Bergen"));
+    QCOMPARE(counter(f), QString("Record 2 of 2"));
+    QCOMPARE(app.records()[1], (QVariantList{2, "Bob", "Rome"}));
+    const QList<MessageBoxSeen> saved = pressAnswering(f, Form1::cmdSaveRecord, {"OK"});
+    QVERIFY2(saved.isEmpty(), qPrintable(saved.value(0).text));
+    QVERIFY(browsing(f));
+    QCOMPARE(app.records()[1], (QVariantList{2, "Bobby", "Bergen"}));
+    QCOMPARE(app.records()[0], (QVariantList{1, "Ann", "Oslo"}));
+  }
+
+  // A field added elsewhere takes nothing from the page: the save goes on after the rebuild.
+  void fieldAddedUnderAnOpenEdit_data() {
+    QTest::addColumn<bool>("create");
+    QTest::newRow("editing a record") << false;
+    QTest::newRow("creating one") << true;
+  }
+  void fieldAddedUnderAnOpenEdit() {
+    QFETCH(bool, create);
+    AppFixture app;
+    app.addFields({text("Name"), {"Done", "Checkbox", "8", "Yes,No"}});
+    app.addRecords({{"Ann", "0"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, create ? Form1::cmdCreateRecord : Form1::cmdEditRecord);
+    f->Text1[0]->setText("Zed");
+    f->Check2[0]->setValue(1);
+    app.addFields({text("Phone")});
+    const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdSaveRecord, {"OK"});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, kFieldsChanged + "\n\nWhat you typed is kept.");
+    QVERIFY(browsing(f));
+    QCOMPARE(f->mControls.size(), 3);
+    QCOMPARE(f->Label1[2]->text(), QString("Phone"));
+    const QList<QVariantList> rows = app.records();
+    QCOMPARE(rows.size(), create ? 2 : 1);
+    // A new record stores every field of the page, the new one empty; an edit only what changed.
+    QCOMPARE(rows.last(), (QVariantList{rows.size(), "Zed", "1", create ? QVariant("") : QVariant()}));
+    QCOMPARE(counter(f), QStringLiteral("Record %1 of %1").arg(rows.size()));
+  }
+
+  // Browsing, the action that finds the change goes on from the record on show.
+  void fieldAddedWhileBrowsing_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("nowEditing");
+    QTest::newRow("Next") << int(Form1::cmdNext) << "Cy" << false;
+    QTest::newRow("Previous") << int(Form1::cmdPrevious) << "Ann" << false;
+    QTest::newRow("Edit") << int(Form1::cmdEditRecord) << "Bob" << true;
+  }
+  void fieldAddedWhileBrowsing() {
+    QFETCH(int, command);
+    QFETCH(QString, shown);
+    QFETCH(bool, nowEditing);
+    AppFixture app;
+    app.addFields({text("Name")});
+    app.addRecords({{"Ann"}, {"Bob"}, {"Cy"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdNext);
+    app.addFields({text("City")});
+    for (int position : {1, 2, 3}) app.changeRecord(position, 2, QStringLiteral("c%1").arg(position));
+    const QList<MessageBoxSeen> seen = pressAnswering(f, command, {"OK"});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, kFieldsChanged);
+    QCOMPARE(f->mControls.size(), 2);
+    QCOMPARE(f->Text1[0]->text(), shown);
+    const int position = shown == "Ann" ? 1 : shown == "Bob" ? 2 : 3;
+    QCOMPARE(f->Text1[1]->text(), QStringLiteral("c%1").arg(position));
+    QCOMPARE(counter(f), QStringLiteral("Record %1 of 3").arg(position));
+    QCOMPARE(f->mIndex, position);
+    QCOMPARE(editing(f), nowEditing);
+  }
+
+  // The record on show deleted along with the fields: browsing, the next record is shown and the
+  // move stops there; editing, what was typed stays on the page as a new record.
+  void fieldAddedAndRecordDeleted_data() {
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("browsing") << false;
+    QTest::newRow("editing") << true;
+  }
+  void fieldAddedAndRecordDeleted() {
+    QFETCH(bool, edit);
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    app.addRecords({{"Ann", "Oslo"}, {"Bob", "Rome"}, {"Cy", "Kyiv"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    if (edit) {
+      press(f, Form1::cmdEditRecord);
+      f->Text1[0]->setText("Anna");
+    }
+    app.addFields({text("Phone")});
+    app.deleteRecord(1);
+    const QList<MessageBoxSeen> seen =
+        pressAnswering(f, edit ? Form1::cmdSaveRecord : Form1::cmdNext, {"OK"});
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(f->mControls.size(), 3);
+    if (!edit) {
+      QCOMPARE(seen[0].text, kFieldsChanged + "\n\nAnother user also deleted the record that "
+                                              "was on show, so the next record is shown.");
+      QCOMPARE(f->Text1[0]->text(), QString("Bob"));
+      QCOMPARE(counter(f), QString("Record 1 of 2"));
+      return;
+    }
+    QCOMPARE(seen[0].text, kFieldsChanged + "\n\nAnother user also deleted the record you were "
+                                            "editing: what you typed is kept as a new record. "
+                                            "Press Save Record to save it, or Escape to drop it.");
+    QVERIFY(editing(f));
+    QCOMPARE(f->Text1[0]->text(), QString("Anna"));
+    QCOMPARE(f->Text1[1]->text(), QString("Oslo"));
+    QCOMPARE(app.records().size(), 2);
+    const QList<MessageBoxSeen> saved = pressAnswering(f, Form1::cmdSaveRecord, {"OK"});
+    QVERIFY2(saved.isEmpty(), qPrintable(saved.value(0).text));
+    QCOMPARE(app.records().last(), (QVariantList{4, "Anna", "Oslo", ""}));
+    QCOMPARE(counter(f), QString("Record 3 of 3"));
+  }
+
+  // The records table dropped by another program: no form can be built on it, and what was typed
+  // is shown rather than lost with the page.
+  void recordTableDroppedUnderAnOpenEdit() {
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    app.addRecords({{"Ann", "Oslo"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdEditRecord);
+    f->Text1[0]->setText("Anna");
+    app.connect().Execute("DROP TABLE CustomTable");
+    const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdSaveRecord, {"OK", "OK"});
+    QCOMPARE(seen.size(), 2);
+    QVERIFY2(seen[0].text.contains("no table CustomTable"), qPrintable(seen[0].text));
+    QCOMPARE(seen[1].text, kFieldsChanged + " The form could not be built again, so editing has "
+                                            "stopped. What you typed:\n\"Name\": Anna");
+    QVERIFY(!editing(f));
+  }
+
+  // A page change finds the new field too: browsing, the page asked for is built with it; editing,
+  // the page being left is built again with what was typed, then written, then the change goes on.
+  void fieldAddedBeforeAPageChange_data() {
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("browsing") << false;
+    QTest::newRow("editing") << true;
+  }
+  void fieldAddedBeforeAPageChange() {
+    QFETCH(bool, edit);
+    AppFixture app;
+    QList<Field> fields;
+    for (int i = 1; i <= 27; ++i) fields << text(QStringLiteral("F%1").arg(i));
+    app.addFields(fields);
+    app.addRecords({{"a1"}, {"b1"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdNext);
+    if (edit) {
+      press(f, Form1::cmdEditRecord);
+      f->Text1[0]->setText("typed");
+    }
+    app.addFields({text("F28")});
+    app.changeRecord(2, 28, "b28");
+    const QList<MessageBoxSeen> seen =
+        answeringBoxesWith({"OK"}, [f] { f->SSTab1->bar()->setCurrentIndex(1); });
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, edit ? kFieldsChanged + "\n\nWhat you typed is kept." : kFieldsChanged);
+    QCOMPARE(f->SSTab1->tab(), 1);
+    QCOMPARE(f->mControls.size(), 2);
+    QCOMPARE(f->Label1[1]->text(), QString("F28"));
+    QCOMPARE(f->Text1[1]->text(), QString("b28"));
+    QCOMPARE(counter(f), QString("Record 2 of 2"));
+    QCOMPARE(editing(f), edit);
+    QCOMPARE(app.records()[1][1].toString(), edit ? QString("typed") : QString("b1"));
+  }
+
+  // A field deleted elsewhere while a search is open: the record chosen is shown on the form
+  // built again.
+  void fieldDeletedBeforeASearchChoice() {
+    AppFixture app;
+    app.addFields({text("Name"), text("City"), text("Phone")});
+    app.addRecords({{"Ann", "Oslo", "1"}, {"Bob", "Rome", "2"}, {"Cy", "Kyiv", "3"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    const auto told = answeringBoxes([&] {
+      withSearchWindow(f, [&](Form4* w) {
+        searchFor(w, "Bo");
+        QCOMPARE(rowIds(w), QStringList({"2"}));
+        app.deleteField(2, "Phone");
+        w->Check1->press();
+      });
+    });
+    QVERIFY(told->seen);
+    QCOMPARE(told->text, kFieldsChanged + "\n\nThe field \"Phone\" was deleted.");
+    QCOMPARE(f->mControls.size(), 2);
+    QCOMPARE(f->Text1[0]->text(), QString("Bob"));
+    QCOMPARE(f->Text1[1]->text(), QString("Rome"));
+    QCOMPARE(counter(f), QString("Record 2 of 3"));
+  }
+
+  // A change of the schema that leaves the fields as they were costs no rebuild.
+  void schemaChangeWithoutNewFieldsKeepsTheForm() {
+    AppFixture app;
+    app.addFields({text("Name")});
+    app.addRecords({{"Ann"}, {"Bob"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    const int builds = f->fullBuilds();
+    app.connect().Execute("CREATE INDEX ByName ON FieldControl (fieldname)");
+    const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdNext, {"OK"});
+    QVERIFY2(seen.isEmpty(), qPrintable(seen.value(0).text));
+    QCOMPARE(f->fullBuilds(), builds);
+    QCOMPARE(f->Text1[0]->text(), QString("Bob"));
+  }
+
+  // --- faults while others hold the database -------------------------------------------------
+
+  // An overwrite refused by a lock keeps editing and what was typed; the next save asks again.
+  void refusedOverwriteIsTriedAgain() {
+    AppFixture app;
+    Form1* f = editAgainstAnotherUser(app);
+    QVERIFY(f);
+    std::unique_ptr<DatabaseLock> lock;
+    const QList<MessageBoxSeen> seen = answeringBoxesWith(
+        {"Overwrite", "OK"}, [f] { press(f, Form1::cmdSaveRecord); },
+        [&](int box) {
+          if (box == 0) lock = std::make_unique<DatabaseLock>(app);  // while the user thinks
+        });
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].text, kChanged);
+    QVERIFY2(seen[1].text.startsWith("Another program is using the database file") &&
+                 seen[1].text.endsWith("What you typed is kept: press Save Record to try "
+                                       "again, or Escape to stop editing."),
+             qPrintable(seen[1].text));
+    QVERIFY(editing(f));
+    QCOMPARE(f->Text1[0]->text(), QString("Anna"));
+    lock.reset();
+    QCOMPARE(app.records()[0][1].toString(), QString("Annie"));
+    const QList<MessageBoxSeen> again = pressAnswering(f, Form1::cmdSaveRecord, {"Overwrite"});
+    QCOMPARE(again.size(), 1);
+    QCOMPARE(again[0].text, kChanged);
+    QVERIFY(browsing(f));
+    QCOMPARE(app.records()[0][1].toString(), QString("Anna"));
+  }
+
+  // A move refused by a lock leaves the record on show and goes on once the lock is gone,
+  // seeing what others did meanwhile.
+  void refusedMoveIsTriedAgain() {
+    AppFixture app;
+    app.addFields({text("Name")});
+    app.addRecords({{"R1"}, {"R2"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    {
+      DatabaseLock lock(app);
+      const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdLast, {"OK"});
+      QCOMPARE(seen.size(), 1);
+      QVERIFY2(seen[0].text.startsWith("Another program is using the database file"),
+               qPrintable(seen[0].text));
+      QCOMPARE(counter(f), QString("Record 1 of 2"));
+      QCOMPARE(f->Text1[0]->text(), QString("R1"));
+    }
+    app.addRecords({{"R3"}});
+    press(f, Form1::cmdLast);
+    QCOMPARE(counter(f), QString("Record 3 of 3"));
+    QCOMPARE(f->Text1[0]->text(), QString("R3"));
+  }
+
+  // Closing while editing, Yes: a save the user then leaves undone keeps the window open.
+  void closingKeepsTheWindowWhileTheSaveIsUndone() {
+    AppFixture app;
+    Form1* f = editAgainstAnotherUser(app);
+    QVERIFY(f);
+    const QList<MessageBoxSeen> seen = answeringBoxesWith({"Yes", "Cancel"}, [f] { f->close(); });
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].text, kChanged);
+    QVERIFY(f->isVisible());
+    QCOMPARE(app.applicationEnds, 0);
+    QVERIFY(editing(f));
+    QCOMPARE(f->Text1[0]->text(), QString("Anna"));
+  }
+};
+
+QTEST_MAIN(TestForm1Users)
+#include "tst_form1_users.moc"
