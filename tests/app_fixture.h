@@ -9,6 +9,7 @@
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "editor/main_module.h"
+#include "test_server.h"
 #include "tst_adodb_fixture.h"
 
 #include <QApplication>
@@ -46,21 +47,6 @@ inline bool saysDatabaseInUse(const QString& text) {
   static const QRegularExpression inUse(QStringLiteral("another (program|user)|already in use"),
                                         QRegularExpression::CaseInsensitiveOption);
   return text.contains(inUse);
-}
-
-// Makes `other` hold the records as a writer in the middle of its work: the whole file, or on a
-// server both tables, so that the application's reads and writes wait and give up.
-inline void holdDatabase(adodb::Connection& other) {
-  if (onServer()) {
-    other.BeginTrans();
-    other.Execute(QStringLiteral("LOCK TABLE CustomTable, FieldControl IN ACCESS EXCLUSIVE MODE"));
-  } else {
-    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
-  }
-}
-inline void releaseDatabase(adodb::Connection& other) {
-  if (onServer()) other.RollbackTrans();
-  else other.Execute(QStringLiteral("ROLLBACK"));
 }
 
 struct Field {
@@ -201,23 +187,48 @@ class AppFixture {
   std::unique_ptr<Form1> editor_;
 };
 
-// Another user's connection that holds the whole database, so that every read and write of the
-// others fails (past their busy timeout) until it lets go.
+// Another program's (or user's) connection that holds the whole database in the middle of a
+// write, so that every read and write of the others fails (past their busy timeout) until it lets
+// go: the whole file, or on a server both tables.
 class DatabaseLock {
  public:
-  explicit DatabaseLock(const AppFixture& app) : connection_(app.connect()) {
-    connection_.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  explicit DatabaseLock(const AppFixture& app) {
+    if (onServer()) {
+      server_ = std::make_unique<test_server::HeldTransaction>(
+          app.databasePath(),
+          QStringLiteral("LOCK TABLE CustomTable, FieldControl IN ACCESS EXCLUSIVE MODE"));
+    } else {
+      file_ = app.connect();
+      file_.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
   }
   ~DatabaseLock() { release(); }
   void release() {
-    if (held_) connection_.Execute(QStringLiteral("ROLLBACK"));
+    if (server_) server_->release();
+    if (held_ && !server_) file_.Execute(QStringLiteral("ROLLBACK"));
     held_ = false;
   }
 
  private:
-  adodb::Connection connection_;
+  adodb::Connection file_;
+  std::unique_ptr<test_server::HeldTransaction> server_;
   bool held_ = true;
 };
+
+// Makes the catalogue again without its rules, its rows in their order, as a database made
+// elsewhere may be: nothing keeps a caption from being Null.
+inline void looseCatalogue(const AppFixture& app) {
+  adodb::Connection c = app.connect();
+  const QString columns = QStringLiteral("fieldname, FieldType, FieldLength, FieldValues");
+  // The order the rows were written in: the file's rowid, the server's hidden row number.
+  const QString order = onServer() ? QStringLiteral("pelmora_row") : QStringLiteral("rowid");
+  c.Execute(QStringLiteral("CREATE TABLE Loose (fieldname TEXT, FieldType TEXT, FieldLength TEXT, "
+                           "FieldValues TEXT)"));
+  c.Execute(QStringLiteral("INSERT INTO Loose (%1) SELECT %1 FROM FieldControl ORDER BY %2")
+                .arg(columns, order));
+  c.Execute(QStringLiteral("DROP TABLE FieldControl"));
+  c.Execute(QStringLiteral("ALTER TABLE Loose RENAME TO FieldControl"));
+}
 
 // Runs `act` on the next modal window that opens (a message box, a dialog), from a timer.
 inline void onNextModal(std::function<void(QWidget*)> act, int timeoutMs = 5000) {

@@ -60,15 +60,6 @@ std::shared_ptr<MessageBoxSeen> deleteRow(Form6* list, int row) {
 }
 
 // A catalogue that allows a Null caption, as a file made by other means may have one.
-void allowNullCaptions(const AppFixture& app) {
-  adodb::Connection c = app.connect();
-  c.Execute("CREATE TABLE Catalogue2 (fieldname TEXT, FieldType TEXT, FieldLength TEXT, "
-            "FieldValues TEXT)");
-  c.Execute("INSERT INTO Catalogue2 SELECT * FROM FieldControl");
-  c.Execute("DROP TABLE FieldControl");
-  c.Execute("ALTER TABLE Catalogue2 RENAME TO FieldControl");
-}
-
 }  // namespace
 
 class TestDesignerForm6 : public QObject {
@@ -358,7 +349,7 @@ class TestDesignerForm6 : public QObject {
     QFETCH(bool, withColumn);
     QFETCH(QString, told);
     FieldListFixture app;
-    allowNullCaptions(app);
+    looseCatalogue(app);
     {
       adodb::Connection c = app.connect();
       schema::addField(c, {"x", "Textfield", "8", ""});

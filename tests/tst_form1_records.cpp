@@ -344,8 +344,7 @@ class TestForm1Records : public QObject {
     QVERIFY(f);
     press(f, Form1::cmdEditRecord);
     f->Text1[0]->setText("Anna");
-    adodb::Connection locker = app.connect();
-    holdDatabase(locker);
+    DatabaseLock locker(app);
     auto seen = answerNextMessageBox(QMessageBox::Ok);
     press(f, Form1::cmdSaveRecord);
     QVERIFY(seen->seen);
@@ -353,7 +352,7 @@ class TestForm1Records : public QObject {
     QVERIFY(editing(f));
     QCOMPARE(f->Text1[0]->text(), QString("Anna"));
     QVERIFY(f->Text1[0]->isEnabled());
-    releaseDatabase(locker);
+    locker.release();
     press(f, Form1::cmdSaveRecord);
     QVERIFY(browsing(f));
     QCOMPARE(app.records().first()[1].toString(), QString("Anna"));
@@ -450,14 +449,13 @@ class TestForm1Records : public QObject {
     QVERIFY(f);
     press(f, Form1::cmdEditRecord);
     f->Text1[0]->setText("kept");
-    adodb::Connection locker = app.connect();
-    holdDatabase(locker);
+    DatabaseLock locker(app);
     answerNextMessageBox(QMessageBox::Ok);
     f->SSTab1->bar()->setCurrentIndex(1);
     QCOMPARE(f->SSTab1->tab(), 0);
     QCOMPARE(f->Text1[0]->text(), QString("kept"));
     QCOMPARE(f->mControls.size(), 26);
-    releaseDatabase(locker);
+    locker.release();
     press(f, Form1::cmdSaveRecord);
     QCOMPARE(app.records().first()[1].toString(), QString("kept"));
     adodb::Connection::setBusyTimeoutMs(2000);

@@ -12,23 +12,6 @@ namespace {
 
 void press(Form1* f, int command) { f->Check1[command]->press(); }
 
-// Another connection that holds the records until it lets go.
-class FileLock {
- public:
-  explicit FileLock(const AppFixture& app) : connection_(app.connect()) {
-    holdDatabase(connection_);
-  }
-  ~FileLock() { release(); }
-  void release() {
-    if (held_) releaseDatabase(connection_);
-    held_ = false;
-  }
-
- private:
-  adodb::Connection connection_;
-  bool held_ = true;
-};
-
 struct Shown {
   QString counter, first, second;
   qint32 index;
@@ -74,7 +57,7 @@ class TestForm1Safety : public QObject {
     const Shown before = shown(f);
     QCOMPARE(before.first, QString("Bob"));
     {
-      FileLock lock(app);
+      DatabaseLock lock(app);
       auto seen = answerNextMessageBox(QMessageBox::Ok);
       press(f, command);
       QVERIFY(QTest::qWaitFor([&] { return seen->seen; }));
@@ -102,7 +85,7 @@ class TestForm1Safety : public QObject {
     press(f, Form1::cmdNext);
     const Shown before = shown(f);
     {
-      FileLock lock(app);
+      DatabaseLock lock(app);
       auto seen = answerNextMessageBox(QMessageBox::Ok);
       f->SSTab1->bar()->setCurrentIndex(1);
       QVERIFY(QTest::qWaitFor([&] { return seen->seen; }));
@@ -121,7 +104,7 @@ class TestForm1Safety : public QObject {
     press(f, Form1::cmdEditRecord);
     f->Text1[0]->setText("Anna");
     {
-      FileLock lock(app);
+      DatabaseLock lock(app);
       auto seen = answerNextMessageBox(QMessageBox::Ok);
       press(f, Form1::cmdSaveRecord);
       QVERIFY(QTest::qWaitFor([&] { return seen->seen; }));
@@ -224,13 +207,9 @@ class TestForm1Safety : public QObject {
     AppFixture app;
     app.addFields({text("Name"), text("Gone"), text("City")});
     app.addRecords({{"Ann", "x", "Oslo"}});
+    looseCatalogue(app);
     {
       adodb::Connection c = app.connect();
-      // As a file made elsewhere may be: no constraint keeps a caption from being Null.
-      c.Execute("CREATE TABLE Loose (fieldname TEXT, FieldType TEXT, FieldLength TEXT, FieldValues TEXT)");
-      c.Execute("INSERT INTO Loose SELECT * FROM FieldControl ORDER BY rowid");
-      c.Execute("DROP TABLE FieldControl");
-      c.Execute("ALTER TABLE Loose RENAME TO FieldControl");
       c.Execute(sql::columnDrop("Gone"));
       const QString value = caption.isNull() ? QStringLiteral("NULL") : sql::quoteText(caption);
       c.Execute(QStringLiteral("update FieldControl set fieldname=%1 where fieldname='Gone'").arg(value));

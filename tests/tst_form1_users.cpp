@@ -59,6 +59,7 @@ QList<MessageBoxSeen> pressAnswering(Form1* f, int command, const QStringList& a
 class TestForm1Users : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
   void init() { adodb::Connection::setBusyTimeoutMs(50); }
   void cleanup() { adodb::Connection::setBusyTimeoutMs(2000); }
 
@@ -606,7 +607,7 @@ class TestForm1Users : public QObject {
         });
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[0].text, kChanged);
-    QVERIFY2(seen[1].text.startsWith("Another program is using the database file") &&
+    QVERIFY2(saysDatabaseInUse(seen[1].text) &&
                  seen[1].text.endsWith("What you typed is kept: press Save Record to try "
                                        "again, or Escape to stop editing."),
              qPrintable(seen[1].text));
@@ -633,7 +634,7 @@ class TestForm1Users : public QObject {
       DatabaseLock lock(app);
       const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdLast, {"OK"});
       QCOMPARE(seen.size(), 1);
-      QVERIFY2(seen[0].text.startsWith("Another program is using the database file"),
+      QVERIFY2(saysDatabaseInUse(seen[0].text),
                qPrintable(seen[0].text));
       QCOMPARE(counter(f), QString("Record 1 of 2"));
       QCOMPARE(f->Text1[0]->text(), QString("R1"));

@@ -184,12 +184,11 @@ class TestForm1Values : public QObject {
     press(f, Form1::cmdEditRecord);
     typeAtEnd(f->Text1[0], "x");
     typeAtEnd(f->Text1[1], "!");
-    adodb::Connection locker = app.connect();
-    holdDatabase(locker);
+    DatabaseLock locker(app);
     auto refused = answerNextMessageBox(QMessageBox::Ok);
     press(f, Form1::cmdSaveRecord);
     QVERIFY(refused->seen);
-    releaseDatabase(locker);
+    locker.release();
     QTest::keyClick(f->Text1[0], Qt::Key_Backspace);  // back to what was shown
     press(f, Form1::cmdSaveRecord);
     const QVariantList row = app.records().first();
@@ -254,7 +253,8 @@ class TestForm1Values : public QObject {
     adodb::Connection::setBusyTimeoutMs(2000);
     QVERIFY(f);
     adodb::Connection other = app.connect();
-    if (cause == "lock") holdDatabase(other);
+    std::optional<DatabaseLock> lock;
+    if (cause == "lock") lock.emplace(app);
     if (cause == "drop") other.Execute(sql::columnDrop("B"));
     if (cause == "past") f->mControls.last()->setProperty("column", 99);
     // The move may already fail where the data layer reads the record as it moves; if it does
@@ -266,7 +266,7 @@ class TestForm1Values : public QObject {
       moved = false;
     }
     if (moved) QVERIFY_THROWS_EXCEPTION(adodb::Error, f->setFieldsData());
-    if (cause == "lock") releaseDatabase(other);
+    lock.reset();
     QCOMPARE(counter(f), QString("Record 1 of 2"));
     QCOMPARE(f->Text1[0]->text(), QString("R1"));
     QCOMPARE(f->Text1[1]->text(), QString("S1"));

@@ -192,10 +192,11 @@ class TestSearchChoose : public QObject {
       searchFor(w, "Sm");
       QCOMPARE(rowIds(w), QStringList({"1", "2", "6"}));
       w->ListView1->selectRow(2);
-      if (locked) holdDatabase(other);
+      std::optional<DatabaseLock> lock;
+      if (locked) lock.emplace(app);
       else other.Execute("delete from CustomTable where ID = 6");
       auto box = pressAndAnswer(w->Check1);
-      if (locked) releaseDatabase(other);  // the other program is done
+      lock.reset();  // the other program is done
       QVERIFY(box->seen);
       QCOMPARE(box->icon, QMessageBox::Critical);
       if (locked)

@@ -290,13 +290,12 @@ class TestSearchFind : public QObject {
     odd_files::ShortBusyWait shortWait;
     Form1* f = openPeople(app);
     QVERIFY(f);
-    adodb::Connection other = app.connect();
     withSearchWindow(f, [&](Form4* w) {
       searchFor(w, "Sm");
-      holdDatabase(other);
+      std::optional<DatabaseLock> other(std::in_place, app);
       w->Text1->setText("Jo");
       auto box = pressAndAnswer(w->Check3);
-      releaseDatabase(other);
+      other.reset();
       QVERIFY(box->seen);
       // Met when the search's own connection opens, or by a statement once open.
       QVERIFY2(saysDatabaseInUse(box->text), qPrintable(box->text));
@@ -364,7 +363,6 @@ class TestSearchFind : public QObject {
     odd_files::ShortBusyWait shortWait;
     Form1* f = openManyRows(app);
     QVERIFY(f);
-    adodb::Connection other = app.connect();
     withSearchWindow(f, [&](Form4* w) {
       searchFor(w, "Row");
       int boxes = 0;
@@ -378,7 +376,7 @@ class TestSearchFind : public QObject {
         box->button(QMessageBox::Ok)->click();
       });
       answer.start(10);
-      holdDatabase(other);
+      std::optional<DatabaseLock> other(std::in_place, app);
       const int last = kManyRows - 1;
       QCOMPARE(w->ListView1->subItem(last, 1), QString());
       QCOMPARE(w->ListView1->text(last), QString::number(kManyRows));
@@ -390,7 +388,7 @@ class TestSearchFind : public QObject {
       w->ListView1->viewport()->repaint();
       QCoreApplication::processEvents();  // would open the next message, and wait for its answer
       QCOMPARE(boxes, 1);
-      releaseDatabase(other);
+      other.reset();
       searchFor(w, "Row 59");  // 59, 590-599, 5900-5999
       QCOMPARE(rowCells(w, 110), (QStringList{"5999", "Row 5999", "x"}));
     });

@@ -112,4 +112,37 @@ void run(const QString& sql, const QString& database) {
   PQfinish(conn);
 }
 
+namespace {
+// The database's name in an address such as postgresql://user@host:port/name.
+QString databaseName(const QString& database) {
+  const int slash = database.lastIndexOf(u'/');
+  return database.contains(QLatin1String("://")) ? database.mid(slash + 1).section(u'?', 0, 0)
+                                                 : database;
+}
+}  // namespace
+
+HeldTransaction::HeldTransaction(const QString& database, const QString& sql) {
+  PGconn* conn = connect(databaseName(database));
+  try {
+    if (PQstatus(conn) != CONNECTION_OK) throw std::runtime_error(message(conn).toStdString());
+    execute(conn, QStringLiteral("BEGIN"));
+    execute(conn, sql);
+  } catch (...) {
+    PQfinish(conn);
+    throw;
+  }
+  conn_ = conn;
+}
+
+HeldTransaction::~HeldTransaction() { release(); }
+
+void HeldTransaction::release() {
+  auto* conn = static_cast<PGconn*>(conn_);
+  if (!conn) return;
+  PGresult* result = PQexec(conn, "ROLLBACK");
+  PQclear(result);
+  PQfinish(conn);
+  conn_ = nullptr;
+}
+
 }  // namespace test_server

@@ -25,4 +25,19 @@ QString createDatabase();
 // std::runtime_error when it fails.
 void run(const QString& sql, const QString& database = QString());
 
+// Another user's session on a database of the server (its name or its address) that runs sql in
+// a transaction and holds what it locked until release() or the end of the object, then rolls
+// back. Throws std::runtime_error when the server refuses.
+class HeldTransaction {
+ public:
+  HeldTransaction(const QString& database, const QString& sql);
+  ~HeldTransaction();
+  void release();
+  HeldTransaction(const HeldTransaction&) = delete;
+  HeldTransaction& operator=(const HeldTransaction&) = delete;
+
+ private:
+  void* conn_ = nullptr;
+};
+
 }  // namespace test_server
