@@ -50,10 +50,10 @@ class TestAdodbConnection : public QObject {
     return long(rs.Fields(0).Value().toLongLong());
   }
 
-  // Runs one statement on the file in a process of its own (this test program, started again).
-  static void executeInAnotherProcess(const QString& path, const QString& sql) {
+  // Runs one statement on the database in a process of its own (this test program, started again).
+  static void executeInAnotherProcess(const QString& source, const QString& sql) {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--execute"), path, sql});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--execute"), source, sql});
     QVERIFY(child.waitForFinished(60000));
     QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
   }
@@ -96,14 +96,15 @@ class TestAdodbConnection : public QObject {
     QFETCH(QString, provider);
     fixture::Database db(QStringLiteral("a;b.mdb"));
     Connection connection;
-    connection.Open(QStringLiteral("Provider=%1;data source='%2'").arg(provider, db.path()));
+    connection.Open(QStringLiteral("Provider=%1;data source='%2'").arg(provider, db.source()));
     QCOMPARE(connection.State(), adStateOpen);
-    QCOMPARE(connection.DataSource(), db.path());
+    QCOMPARE(connection.DataSource(), db.shownName());
     connection.Close();
     QCOMPARE(connection.State(), adStateClosed);
   }
 
   void createDatabaseMakesANewFile() {
+    PELMORA_FILE_ONLY("CreateDatabase makes a file: a file's matter");
     QTemporaryDir dir;
     const QString path = dir.filePath("New.mdb");
     Connection connection = CreateDatabase(fixture::connectionString(path));
@@ -123,6 +124,7 @@ class TestAdodbConnection : public QObject {
   }
 
   void createDatabaseRefuses() {
+    PELMORA_FILE_ONLY("CreateDatabase makes a file: a file's matter");
     QFETCH(QString, what);
     QFETCH(long, number);
     QTemporaryDir dir;
@@ -171,6 +173,7 @@ class TestAdodbConnection : public QObject {
   }
 
   void openRefusesWhatIsNoDatabase() {
+    PELMORA_FILE_ONLY("what is no database file is a file's matter");
     QFETCH(QString, what);
     QFETCH(QString, description);
     QTemporaryDir dir;
@@ -191,6 +194,7 @@ class TestAdodbConnection : public QObject {
   }
 
   void openReportsAFileLockedByAnother() {
+    PELMORA_FILE_ONLY("another program's lock on the file is a file's matter");
     const fixture::BusyTimeout timeout(100);
     fixture::Database db;
     Connection holder = db.openWithTables();
@@ -278,8 +282,8 @@ class TestAdodbConnection : public QObject {
     QCOMPARE(errorNumber([&] { rs.Open("select 1", connection); }), errors::ObjectClosed);
     QCOMPARE(errorNumber([&] { rs.MoveNext(); }), errors::ObjectClosed);
     fixture::Database db;
-    connection.Open(fixture::connectionString(db.path()));
-    QCOMPARE(errorNumber([&] { connection.Open(fixture::connectionString(db.path())); }), errors::ObjectOpen);
+    connection.Open(db.connectionString());
+    QCOMPARE(errorNumber([&] { connection.Open(db.connectionString()); }), errors::ObjectOpen);
   }
 
   void schemaRowset() {
@@ -292,14 +296,21 @@ class TestAdodbConnection : public QObject {
     for (int i = 0; i < rs.FieldCount(); ++i) names << rs.FieldName(i);
     QCOMPARE(names, QStringList({"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE", "DESCRIPTION"}));
     QMap<QString, QString> types;
-    for (; !rs.IsEOF(); rs.MoveNext())
-      types[rs.Fields("TABLE_NAME").Value().toString()] = rs.Fields("TABLE_TYPE").Value().toString();
-    const QMap<QString, QString> expected{{"CustomTable", "TABLE"},
-                                          {"FieldControl", "TABLE"},
-                                          {"People", "VIEW"},
-                                          {"sqlite_sequence", "SYSTEM TABLE"},
-                                          {"sqlite_master", "SYSTEM TABLE"}};
+    QStringList system;  // the engine's own
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      const QString name = rs.Fields("TABLE_NAME").Value().toString();
+      const QString type = rs.Fields("TABLE_TYPE").Value().toString();
+      if (type == "SYSTEM TABLE")
+        system << name;
+      else
+        types[name] = type;
+    }
+    const QMap<QString, QString> expected{{"CustomTable", "TABLE"}, {"FieldControl", "TABLE"}, {"People", "VIEW"}};
     QCOMPARE(types, expected);
+    if (fixture::onServer())
+      QVERIFY(system.contains("pg_class"));
+    else
+      QCOMPARE(system, QStringList({"sqlite_master", "sqlite_sequence"}));
   }
 
   void columnsRowset_data() {
@@ -310,8 +321,10 @@ class TestAdodbConnection : public QObject {
                                 << QStringList({"CustomTable.ID.1.INTEGER", "CustomTable.Name.2.TEXT",
                                                 "CustomTable.City.3.TEXT", "FieldControl.fieldname.1.TEXT",
                                                 "FieldControl.FieldType.2.TEXT", "FieldControl.FieldLength.3.TEXT",
-                                                "FieldControl.FieldValues.4.TEXT", "Plain.a.1.", "Plain.b.2.",
-                                                "sqlite_sequence.name.1.", "sqlite_sequence.seq.2."});
+                                                "FieldControl.FieldValues.4.TEXT", "Plain.a.1.", "Plain.b.2."}) +
+                                       (fixture::onServer() ? QStringList()  // the engine's own table
+                                                            : QStringList({"sqlite_sequence.name.1.",
+                                                                           "sqlite_sequence.seq.2."}));
     QTest::newRow("table, any case") << QVariantList({none, none, "customTABLE"})
                                      << QStringList({"CustomTable.ID.1.INTEGER", "CustomTable.Name.2.TEXT",
                                                      "CustomTable.City.3.TEXT"});
@@ -385,7 +398,7 @@ class TestAdodbConnection : public QObject {
     Connection editor = db.open();
     auto change = [&](const QString& sql) {
       if (otherProcess)
-        executeInAnotherProcess(db.path(), sql);
+        executeInAnotherProcess(db.source(), sql);
       else
         editor.Execute(sql);
     };
@@ -481,6 +494,7 @@ class TestAdodbConnection : public QObject {
   }
 
   void aFileLockedByAnotherProgramIsNamed() {
+    PELMORA_FILE_ONLY("another program's lock on the file is a file's matter");
     QFETCH(QString, call);
     const fixture::BusyTimeout timeout(20);
     fixture::Database db;
@@ -526,6 +540,7 @@ class TestAdodbConnection : public QObject {
   }
 
   void aDamagedFileIsNamed() {
+    PELMORA_FILE_ONLY("a damaged file is a file's matter");
     QFETCH(QString, damage);
     QFETCH(QString, call);
     fixture::Database db;
@@ -599,6 +614,7 @@ class TestAdodbConnection : public QObject {
     fixture::Database db;
     Connection connection = db.openWithTables();
     connection.Execute("insert into CustomTable ([Name]) values ('first')");
+    if (!numbersUsedUp) PELMORA_FILE_ONLY("a file that cannot grow is a file's matter");
     if (numbersUsedUp) {
       connection.Execute("insert into CustomTable (ID, [Name]) values (9223372036854775807, 'last')");
       if (call.endsWith("deleted")) connection.Execute("delete from CustomTable where ID = 9223372036854775807");
@@ -634,16 +650,21 @@ class TestAdodbConnection : public QObject {
     Connection connection = db.openWithTables();
     Connection other = db.open();
     const qint64 start = connection.SchemaVersion();
-    QCOMPARE(other.SchemaVersion(), start);
+    if (!fixture::onServer()) QCOMPARE(other.SchemaVersion(), start);  // the file's own number
     connection.Execute("insert into FieldControl values ('Phone','Textfield','8','')");
     other.Execute("update FieldControl set FieldLength = '4'");
     QCOMPARE(connection.SchemaVersion(), start);
+    const qint64 otherStart = other.SchemaVersion();
     other.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
+    fixture::hearOthers(connection);
     const qint64 added = connection.SchemaVersion();
     QVERIFY(added != start);
+    QVERIFY(other.SchemaVersion() != otherStart);
+    const qint64 otherAdded = other.SchemaVersion();
     connection.Execute("ALTER TABLE `CustomTable` DROP COLUMN [Phone]");
+    fixture::hearOthers(other);
     QVERIFY(connection.SchemaVersion() != added);
-    QCOMPARE(other.SchemaVersion(), connection.SchemaVersion());
+    QVERIFY(other.SchemaVersion() != otherAdded);
     other.Close();
     QCOMPARE(errorNumber([&] { other.SchemaVersion(); }), errors::ObjectClosed);
   }
@@ -766,6 +787,8 @@ class TestAdodbConnection : public QObject {
     connection.setProgress([]() -> bool { throw std::runtime_error("out of the tick"); });
     QCOMPARE(errorNumber([&] { connection.Execute("update CustomTable set [Name] = 'x'"); }),
              errors::OperationCancelled);
+    // Every answer of a server takes longer than an interval of 0, so the function would cancel it.
+    if (fixture::onServer()) connection.setProgress({});
     QCOMPARE(records(connection), 20000L);
 
     connection.setProgress({});
@@ -889,8 +912,8 @@ class TestAdodbConnection : public QObject {
   }
 };
 
-// With "--execute path sql" the program is the other process of a test: it runs one statement on
-// the file and leaves.
+// With "--execute source sql" the program is the other process of a test: it runs one statement
+// on the database and leaves.
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc == 4 && qstrcmp(argv[1], "--execute") == 0) {

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtEndian>
 
 #include <optional>
@@ -84,6 +85,13 @@ class Database {
   // What the connection string names: the file, or the server's address.
   QString source() const { return source_; }
   QString connectionString() const { return fixture::connectionString(source_); }
+  // What Connection::DataSource and the descriptions name: the file, or the server as
+  // host:port/database.
+  QString shownName() const {
+    if (!onServer()) return path_;
+    const QUrl address(source_);
+    return QStringLiteral("%1:%2%3").arg(address.host()).arg(address.port(5432)).arg(address.path());
+  }
 
   adodb::Connection open(int mode = adodb::adModeUnknown) const {
     adodb::Connection connection;

@@ -37,7 +37,7 @@ bool isKeyword(const QString& word) {
           "end", "escape", "except", "exclusive", "exists", "explain", "false", "filter", "following",
           "for", "foreign", "from", "full", "generated", "group", "having", "identity", "if", "ilike",
           "immediate", "in", "index", "initially", "inner", "insert", "intersect", "into", "is",
-          "isnull", "join", "key", "left", "like", "limit", "natural", "not", "nothing", "notnull",
+          "isnull", "join", "key", "left", "like", "limit", "natural", "not", "notnull",
           "null", "nulls", "offset", "on", "or", "order", "outer", "over", "partition", "preceding",
           "primary", "range", "recursive", "references", "rename", "restrict", "returning", "right",
           "rollback", "row", "rows", "select", "set", "table", "temp", "temporary", "then", "to",

@@ -267,7 +267,9 @@ class PgEngine final : public Engine {
     cancelled_ = false;
     progress_.sinceTick.restart();
   }
-  void await();
+  // Waits until libpq holds a whole result; a watched statement (the application's, not the
+  // layer's bookkeeping) calls the progress function meanwhile.
+  void await(bool watched = true);
   void tickWhileReading();
   bool cancelled() const { return cancelled_; }
   [[noreturn]] void raiseResult(PGresult* result, const QString& sql);
@@ -419,10 +421,10 @@ bool PgStatement::step() {
   if (state_ == State::Ready) start();
   PQclear(row_);
   row_ = nullptr;
-  engine_.tickWhileReading();
+  if (!script_) engine_.tickWhileReading();
   PGresult* error = nullptr;
   for (;;) {
-    engine_.await();
+    engine_.await(!script_);
     PGresult* result = PQgetResult(engine_.connection());
     if (!result) break;
     switch (PQresultStatus(result)) {
@@ -609,10 +611,10 @@ void PgEngine::raiseLost(const QString& sql) const {
 
 // Waits until libpq holds a whole result, calling the progress function meanwhile; when it says
 // stop, the statement is cancelled and its result waited for.
-void PgEngine::await() {
+void PgEngine::await(bool watched) {
   const int interval = Connection::progressIntervalMs();
   while (PQisBusy(conn_)) {
-    const bool watching = progress_.tick && !cancelled_;
+    const bool watching = watched && progress_.tick && !cancelled_;
     const int timeout = watching ? int(std::max<qint64>(0, interval - progress_.sinceTick.elapsed())) : -1;
     pollfd fd{PQsocket(conn_), POLLIN, 0};
     const int ready = ::poll(&fd, 1, timeout);
@@ -738,8 +740,8 @@ long PgEngine::execute(const QString& sql) {
   using Kind = adodb::ServerStatement::Kind;
   live(nullptr);
   const bool own = !inTransaction() && (translated.kind == Kind::Schema || progress_.tick || translated.nocase);
-  if (own) run(QStringLiteral("BEGIN"));
   try {
+    if (own) run(QStringLiteral("BEGIN"));
     if (translated.nocase) ensureNocase();
     const long changed = runCounted(translated.text);
     if (!translated.after.isEmpty()) run(translated.after.join(QStringLiteral(";\n")));
