@@ -685,6 +685,209 @@ class TestAdodbConnection : public QObject {
     QCOMPARE(adodb::isServerAddress(source), server);
   }
 
+  // A password belongs in ~/.pgpass or PGPASSWORD: an address holding one is refused before
+  // anything connects, and the password is never repeated.
+  void aPasswordInTheServerAddressIsRefused_data() {
+    QTest::addColumn<QString>("address");
+    QTest::newRow("user:password@") << "postgresql://pelmora:Tr0ub4dor@localhost:5432/members";
+    QTest::newRow("password= in the query") << "postgres://pelmora@localhost/members?password=Tr0ub4dor";
+  }
+
+  void aPasswordInTheServerAddressIsRefused() {
+    QFETCH(QString, address);
+    Connection connection;
+    const auto error = errorOf([&] { connection.Open(fixture::connectionString(address)); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QVERIFY2(error->Description().contains("password"), qPrintable(error->Description()));
+    QVERIFY(!error->Description().contains("Tr0ub4dor"));
+    QCOMPARE(connection.State(), adStateClosed);
+  }
+
+  void anUnreachableServerIsNamed() {
+    Connection connection;
+    const auto error = errorOf([&] { connection.Open(fixture::connectionString("postgresql://localhost:1/members")); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QVERIFY2(error->Description().startsWith("The database server localhost:1/members cannot be reached ("),
+             qPrintable(error->Description()));
+    QCOMPARE(connection.State(), adStateClosed);
+  }
+
+  // Two field designers: the second one's transaction waits for the first and, past the busy
+  // timeout, says another is at work; once the first is done it begins.
+  void transactionsOfTwoConnectionsNeverInterleave() {
+    const fixture::BusyTimeout timeout(100);
+    fixture::Database db;
+    Connection first = db.openWithTables();
+    Connection second = db.open();
+    first.BeginTrans();
+    first.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
+    const auto error = errorOf([&] { second.BeginTrans(); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    static const QRegularExpression inUse("another (program|user)|already in use",
+                                          QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(inUse.match(error->Description()).hasMatch(), qPrintable(error->Description()));
+    QCOMPARE(errorNumber([&] { second.CommitTrans(); }), errors::Unspecified);  // none began
+    first.CommitTrans();
+    second.BeginTrans();
+    second.Execute("ALTER TABLE `CustomTable` DROP COLUMN [Phone]");
+    second.CommitTrans();
+    QCOMPARE(customColumns(first), 3);
+  }
+
+  // A record given its key by hand: the next record numbered by the engine comes after it.
+  void numberingFollowsAKeyGivenByHand() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::addPeople(connection, {{"Smith", "Paris"}});
+    connection.Execute("insert into CustomTable (ID, [Name]) values (10, 'Ten')");
+    fixture::addPeople(connection, {{"Jones", "Oslo"}});
+    Recordset rs;
+    rs.Open("select ID from CustomTable where [Name] = 'Jones'", connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.Fields(0).Value(), QVariant(11LL));
+  }
+
+  // The catalogue's captions compare without regard to case, as its table declares.
+  void aNocaseColumnComparesWithoutCase() {
+    fixture::Database db;
+    Connection connection = db.open();
+    connection.Execute("CREATE TABLE FieldControl (fieldname TEXT COLLATE NOCASE NOT NULL DEFAULT '', "
+                       "FieldType TEXT NOT NULL DEFAULT '', FieldLength TEXT NOT NULL DEFAULT '', "
+                       "FieldValues TEXT NOT NULL DEFAULT '')");
+    connection.Execute("insert into FieldControl values ('Notes','Multiline Textfield','8','')");
+    Recordset rs;
+    rs.Open("select count(*) from FieldControl where fieldname='notes'", connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.Fields(0).Value(), QVariant(1LL));
+    rs.Close();
+    rs.Open("select fieldname from FieldControl where fieldname like 'NOT%'", connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.Fields(0).Value(), QVariant("Notes"));
+    QCOMPARE(connection.Execute("update FieldControl set FieldLength='4' where fieldname='NOTES'"), 1L);
+    QCOMPARE(connection.Execute("delete from FieldControl where fieldname='nOtEs'"), 1L);
+  }
+
+  // The server's own matters: a connection the server ended, a row another user keeps locked,
+  // the server's time limit, a transaction the server rolled back.
+
+  // A connection ended by the server fails the call that meets it, changing nothing; the next
+  // call connects again, and a keyset goes on from its record.
+  void aConnectionEndedByTheServer_data() {
+    QTest::addColumn<bool>("whileWorking");
+    QTest::newRow("between calls") << false;
+    QTest::newRow("during a statement") << true;
+  }
+
+  void aConnectionEndedByTheServer() {
+    PELMORA_SERVER_ONLY("a file has no connection to lose");
+    QFETCH(bool, whileWorking);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::addNumberedPeople(connection, 1000);
+    Recordset rs;
+    rs.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
+    rs.setAbsolutePosition(500);
+    Recordset who;
+    who.Open("select pg_backend_pid()", connection, adOpenStatic, adLockReadOnly);
+    const QString pid = who.Fields(0).Value().toString();
+    auto end = [&] {
+      test_server::run(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+      QTRY_COMPARE(test_server::value(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)),
+                   QString("0"));
+    };
+    std::optional<Error> error;
+    if (whileWorking) {
+      const fixture::ProgressInterval interval(0);
+      bool ended = false;
+      connection.setProgress([&] {
+        if (!ended) end();
+        ended = true;
+        return true;
+      });
+      error = errorOf([&] {
+        connection.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000000) "
+                           "INSERT INTO CustomTable ([Name]) SELECT 'more' FROM n");
+      });
+      connection.setProgress({});
+    } else {
+      end();
+      error = errorOf([&] { connection.Execute("update CustomTable set [City] = 'x'"); });
+    }
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QVERIFY2(error->Description().startsWith(QStringLiteral("The database server %1 cannot be reached (").arg(db.shownName())),
+             qPrintable(error->Description()));
+    QCOMPARE(records(connection), 1000L);  // nothing half done; the connection is back
+    Recordset cities;
+    cities.Open("select count(*) from CustomTable where [City] = 'x'", connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(cities.Fields(0).Value(), QVariant(0LL));
+    rs.MoveNext();
+    QCOMPARE(rs.AbsolutePosition(), 501L);
+    QCOMPARE(rs.Fields("Name").Value(), QVariant("n501"));
+  }
+
+  // A row another user keeps locked: the write waits no longer than the busy timeout, says who
+  // is in the way, and keeps what was typed; it goes through once the other is done.
+  void aRowLockedByAnotherUser() {
+    PELMORA_SERVER_ONLY("a file is locked whole, see aFileLockedByAnotherProgramIsNamed");
+    const fixture::BusyTimeout timeout(100);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::addPeople(connection, {{"Smith", "Paris"}, {"Jones", "Oslo"}});
+    Connection other = db.open();
+    other.BeginTrans();
+    other.Execute("update CustomTable set [City] = 'Held' where ID = 1");
+    Recordset rs;
+    rs.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
+    rs.Fields("City").setValue("Mine");
+    const auto error = errorOf([&] { rs.Update(); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QCOMPARE(error->Description().left(error->Description().indexOf(" (")),
+             QStringLiteral("Another user is changing the same records on the database server %1").arg(db.shownName()));
+    QCOMPARE(rs.EditMode(), adEditInProgress);
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Mine"));
+    Recordset reader;  // reading is never held up
+    reader.Open("select [City] from CustomTable where ID = 1", connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(reader.Fields(0).Value(), QVariant("Paris"));
+    other.RollbackTrans();
+    rs.Update();
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Mine"));
+    QCOMPARE(rs.EditMode(), adEditNone);
+  }
+
+  void aStatementPastTheServersTimeLimit() {
+    PELMORA_SERVER_ONLY("a file's statements are not limited in time");
+    const fixture::StatementTimeout limit(200);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    Recordset rs;
+    const auto error = errorOf([&] { rs.Open("select pg_sleep(30)", connection, adOpenStatic, adLockReadOnly); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QVERIFY2(error->Description().startsWith(QStringLiteral("The database server %1 stopped the statement").arg(db.shownName())),
+             qPrintable(error->Description()));
+    QCOMPARE(rs.State(), adStateClosed);
+    QCOMPARE(records(connection), 0L);
+  }
+
+  // The server rolls back a transaction in which a statement failed: committing it fails too,
+  // rather than seeming to succeed.
+  void aTransactionWithAFailedStatementDoesNotCommit() {
+    PELMORA_SERVER_ONLY("the file engine keeps a transaction after a failed statement");
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    connection.BeginTrans();
+    connection.Execute("insert into FieldControl values ('Phone','Textfield','8','')");
+    QCOMPARE(errorNumber([&] { connection.Execute("ALTER TABLE `Nowhere` ADD COLUMN [Phone] MEMO"); }), errors::NoTable);
+    const auto error = errorOf([&] { connection.CommitTrans(); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QVERIFY2(error->Description().contains("rolled it back"), qPrintable(error->Description()));
+    QCOMPARE(catalogue(connection), QStringList());
+    QCOMPARE(errorNumber([&] { connection.RollbackTrans(); }), errors::Unspecified);  // none is left
+  }
+
   // A column added and its definition inserted: both or neither.
   void rollbackUndoesColumnAndDefinition() {
     fixture::Database db;

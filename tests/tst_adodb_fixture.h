@@ -41,6 +41,12 @@ inline QString storeMissing() {
     }                                                                \
   } while (0)
 
+// For a case about the database server alone (a connection lost, a row lock, a time limit).
+#define PELMORA_SERVER_ONLY(why)                                                        \
+  do {                                                                                  \
+    if (!fixture::onServer()) QSKIP("On a file: " why);                                 \
+  } while (0)
+
 // For a case about files alone (a damaged file, another program's lock on the file).
 #define PELMORA_FILE_ONLY(why)                                               \
   do {                                                                       \
@@ -150,6 +156,9 @@ struct ConnectionSetting {
   ConnectionSetting& operator=(const ConnectionSetting&) = delete;
   int saved;
 };
+// How long a server lets a statement run (connections opened meanwhile).
+using StatementTimeout = ConnectionSetting<&adodb::Connection::statementTimeoutMs,
+                                           &adodb::Connection::setStatementTimeoutMs>;
 // The busy timeout of the connections opened meanwhile.
 using BusyTimeout =
     ConnectionSetting<&adodb::Connection::busyTimeoutMs, &adodb::Connection::setBusyTimeoutMs>;
