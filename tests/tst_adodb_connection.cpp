@@ -44,6 +44,13 @@ class TestAdodbConnection : public QObject {
     return column(rs, QStringLiteral("COLUMN_NAME"));
   }
 
+  // The first value a query gives.
+  static QVariant firstValue(Connection& connection, const QString& sql) {
+    Recordset rs;
+    rs.Open(sql, connection, adOpenStatic, adLockReadOnly);
+    return rs.Fields(0).Value();
+  }
+
   static long records(Connection& connection) {
     Recordset rs;
     rs.Open(QStringLiteral("select count(*) from CustomTable"), connection, adOpenStatic, adLockReadOnly);
@@ -744,9 +751,7 @@ class TestAdodbConnection : public QObject {
     fixture::addPeople(connection, {{"Smith", "Paris"}});
     connection.Execute("insert into CustomTable (ID, [Name]) values (10, 'Ten')");
     fixture::addPeople(connection, {{"Jones", "Oslo"}});
-    Recordset rs;
-    rs.Open("select ID from CustomTable where [Name] = 'Jones'", connection, adOpenStatic, adLockReadOnly);
-    QCOMPARE(rs.Fields(0).Value(), QVariant(11LL));
+    QCOMPARE(firstValue(connection, "select ID from CustomTable where [Name] = 'Jones'"), QVariant(11LL));
   }
 
   // The catalogue's captions compare without regard to case, as its table declares.
@@ -757,12 +762,8 @@ class TestAdodbConnection : public QObject {
                        "FieldType TEXT NOT NULL DEFAULT '', FieldLength TEXT NOT NULL DEFAULT '', "
                        "FieldValues TEXT NOT NULL DEFAULT '')");
     connection.Execute("insert into FieldControl values ('Notes','Multiline Textfield','8','')");
-    Recordset rs;
-    rs.Open("select count(*) from FieldControl where fieldname='notes'", connection, adOpenStatic, adLockReadOnly);
-    QCOMPARE(rs.Fields(0).Value(), QVariant(1LL));
-    rs.Close();
-    rs.Open("select fieldname from FieldControl where fieldname like 'NOT%'", connection, adOpenStatic, adLockReadOnly);
-    QCOMPARE(rs.Fields(0).Value(), QVariant("Notes"));
+    QCOMPARE(firstValue(connection, "select count(*) from FieldControl where fieldname='notes'"), QVariant(1LL));
+    QCOMPARE(firstValue(connection, "select fieldname from FieldControl where fieldname like 'NOT%'"), QVariant("Notes"));
     QCOMPARE(connection.Execute("update FieldControl set FieldLength='4' where fieldname='NOTES'"), 1L);
     QCOMPARE(connection.Execute("delete from FieldControl where fieldname='nOtEs'"), 1L);
   }
@@ -787,9 +788,7 @@ class TestAdodbConnection : public QObject {
     Recordset rs;
     rs.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
     rs.setAbsolutePosition(500);
-    Recordset who;
-    who.Open("select pg_backend_pid()", connection, adOpenStatic, adLockReadOnly);
-    const QString pid = who.Fields(0).Value().toString();
+    const QString pid = firstValue(connection, "select pg_backend_pid()").toString();
     auto end = [&] {
       test_server::run(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
       QTRY_COMPARE(test_server::value(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)),
@@ -818,9 +817,7 @@ class TestAdodbConnection : public QObject {
     QVERIFY2(error->Description().startsWith(QStringLiteral("The database server %1 cannot be reached (").arg(db.shownName())),
              qPrintable(error->Description()));
     QCOMPARE(records(connection), 1000L);  // nothing half done; the connection is back
-    Recordset cities;
-    cities.Open("select count(*) from CustomTable where [City] = 'x'", connection, adOpenStatic, adLockReadOnly);
-    QCOMPARE(cities.Fields(0).Value(), QVariant(0LL));
+    QCOMPARE(firstValue(connection, "select count(*) from CustomTable where [City] = 'x'"), QVariant(0LL));
     rs.MoveNext();
     QCOMPARE(rs.AbsolutePosition(), 501L);
     QCOMPARE(rs.Fields("Name").Value(), QVariant("n501"));
@@ -847,9 +844,8 @@ class TestAdodbConnection : public QObject {
              QStringLiteral("Another user is changing the same records on the database server %1").arg(db.shownName()));
     QCOMPARE(rs.EditMode(), adEditInProgress);
     QCOMPARE(rs.Fields("City").Value(), QVariant("Mine"));
-    Recordset reader;  // reading is never held up
-    reader.Open("select [City] from CustomTable where ID = 1", connection, adOpenStatic, adLockReadOnly);
-    QCOMPARE(reader.Fields(0).Value(), QVariant("Paris"));
+    // Reading is never held up.
+    QCOMPARE(firstValue(connection, "select [City] from CustomTable where ID = 1"), QVariant("Paris"));
     other.RollbackTrans();
     rs.Update();
     QCOMPARE(rs.Fields("City").Value(), QVariant("Mine"));

@@ -657,6 +657,31 @@ class TestAdodbCursor : public QObject {
     QCOMPARE(names, QStringList({"a", "d", "f"}));
   }
 
+  // A table without a key of its own (the catalogue) keeps its rows in the order they were added,
+  // also after some were changed; what numbers them is no column of theirs.
+  void aKeylessTableKeepsItsOrder() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    for (const char* name : {"a", "b", "c"})
+      connection.Execute(QStringLiteral("insert into FieldControl values ('%1','Textfield','8','')").arg(name));
+    connection.Execute("update FieldControl set FieldType='Checkbox' where fieldname='a'");
+    Recordset rs;
+    rs.Open("select * from FieldControl", connection, adOpenKeyset, adLockOptimistic);
+    QCOMPARE(rs.FieldCount(), 4);
+    rs.Fields("FieldLength").setValue("4");
+    rs.Update();
+    rs.Close();
+    rs.Open("select * from FieldControl", connection, adOpenStatic, adLockReadOnly);
+    QStringList rows;
+    for (; !rs.IsEOF(); rs.MoveNext())
+      rows << rs.Fields(0).Value().toString() + rs.Fields(1).Value().toString() + rs.Fields(2).Value().toString();
+    QCOMPARE(rows, QStringList({"aCheckbox4", "bTextfield8", "cTextfield8"}));
+    rs.Close();
+    rs.Open("select * from FieldControl where FieldLength = '8'", connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.FieldCount(), 4);
+    QCOMPARE(rs.RecordCount(), 2L);
+  }
+
   // A static cursor reads ahead in blocks; every record must still be its own, both ways, and
   // a record deleted meanwhile by another connection reports so.
   void staticCursorReadsBlocksBothWays() {
