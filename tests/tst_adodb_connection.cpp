@@ -155,6 +155,22 @@ class TestAdodbConnection : public QObject {
     }
   }
 
+  // A database on the server is made by its administrator: CreateDatabase takes it while it is
+  // empty and leaves one that holds tables as it is.
+  void createDatabaseOnTheServer() {
+    PELMORA_SERVER_ONLY("CreateDatabase makes a file, see createDatabaseMakesANewFile");
+    fixture::Database db;
+    Connection connection = CreateDatabase(db.connectionString());
+    QCOMPARE(connection.State(), adStateOpen);
+    connection.Execute("create table FieldControl (fieldname TEXT)");
+    connection.Execute("insert into FieldControl values ('kept')");
+    const auto error = errorOf([&] { CreateDatabase(db.connectionString()); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QCOMPARE(error->Description(), QStringLiteral("The database %1 already holds tables; it is left as it is.").arg(db.shownName()));
+    QCOMPARE(catalogue(connection), QStringList{"kept"});
+  }
+
   void unknownProviderIsNamed() {
     fixture::Database db;
     Connection connection;

@@ -589,9 +589,7 @@ void PgEngine::setUpSession() {
 PGconn* PgEngine::live(PgStatement* starting) {
   if (starting && active_ && active_ != starting) active_->drain();
   if (PQstatus(conn_) == CONNECTION_OK) return conn_;
-  if (active_) {  // lost in the middle of reading it: it fails as it is
-    active_ = nullptr;
-  }
+  active_ = nullptr;  // a statement met the loss and failed with it
   PQreset(conn_);
   if (PQstatus(conn_) != CONNECTION_OK) raiseLost(QString());
   setUpSession();
