@@ -809,6 +809,39 @@ class TestAdodbCursor : public QObject {
     QCOMPARE(people.stored("City", 2), QVariant("Lyon"));
   }
 
+  // An Update compares what it read of a column with what the column holds, to the byte and
+  // whatever its type: no change seen where there is none, and one seen where only the case
+  // of a text changed, also in a column that compares without regard to case.
+  void anUpdateComparesWhatItReadExactly_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("otherValue");  // what another connection writes, or empty
+    QTest::addColumn<long>("number");
+    for (const char* column : {"t", "c", "i", "r", "n", "b"})
+      QTest::newRow(qPrintable(QString("unchanged ") + column)) << column << "" << 0L;
+    QTest::newRow("case of a text") << "t" << "'ABC'" << errors::RowChanged;
+    QTest::newRow("case of a NOCASE text") << "c" << "'ABC'" << errors::RowChanged;
+    QTest::newRow("a real") << "r" << "0.30000000000000004" << errors::RowChanged;
+  }
+
+  void anUpdateComparesWhatItReadExactly() {
+    QFETCH(QString, column);
+    QFETCH(QString, otherValue);
+    QFETCH(long, number);
+    fixture::Database db;
+    Connection connection = db.open();
+    connection.Execute("create table Typed (ID INTEGER PRIMARY KEY, t TEXT, c TEXT COLLATE NOCASE, "
+                       "i INTEGER, r REAL, n NUMERIC, b BLOB)");
+    connection.Execute("insert into Typed (t, c, i, r, n, b) values ('abc', 'abc', 5, 0.3, 0.1, X'00ff')");
+    Recordset rs;
+    rs.Open("select * from Typed", connection, adOpenKeyset, adLockOptimistic);
+    const QVariant before = rs.Fields(column).Value();
+    if (!otherValue.isEmpty())
+      db.open().Execute(QStringLiteral("update Typed set %1 = %2").arg(column, otherValue));
+    rs.Fields(column).setValue(column == "b" ? QVariant(QByteArray("\x01", 1)) : QVariant(7));
+    QCOMPARE(fixture::errorNumber([&] { rs.Update(); }), number);
+    if (number == 0) QVERIFY(rs.Fields(column).Value() != before);
+  }
+
   // Resync shows what the record holds now, keeping what was typed; a column not yet read is
   // read by it as a move would.
   void resyncReadsTheRecordAgain() {

@@ -220,12 +220,15 @@ class PgEngine final : public Engine {
     return QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(table.keyExpression, quote(table.name));
   }
   std::vector<qint64> readKeys(const TableInfo& table) override;
-  // Text compares by its bytes, not by the column's collation (which may ignore case).
+  // Text compares by its bytes, not by the column's collation (which may ignore case); a numeric
+  // column as the number it was read as.
   QString unchanged(const TableInfo& table, int column, int parameter) const override {
     const QString& type = table.types[column];
     const bool text = type == QLatin1String("text") || type.startsWith(QLatin1String("character"));
+    const bool numeric = type.startsWith(QLatin1String("numeric"));
     return QStringLiteral("%1%2 IS NOT DISTINCT FROM %3")
-        .arg(quote(table.columns[column]), text ? QStringLiteral(" COLLATE \"C\"") : QString(),
+        .arg(quote(table.columns[column]),
+             text ? QStringLiteral(" COLLATE \"C\"") : numeric ? QStringLiteral("::double precision") : QString(),
              this->parameter(parameter));
   }
   std::unique_ptr<EngineStatement> schemaRowset(SchemaEnum schema, const QVariant& table,
