@@ -717,12 +717,14 @@ long PgEngine::runCounted(const QString& sql) {
   return statement.changes();
 }
 
+// The collation COLLATE NOCASE stands for, made once per database. Made inside a transaction it
+// may yet be rolled back, so it is made again (if need be) next time.
 void PgEngine::ensureNocase() {
   if (nocaseReady_) return;
   run(QStringLiteral("CREATE COLLATION IF NOT EXISTS %1 (provider = icu, locale = 'und-u-ks-level2', "
                      "deterministic = false)")
           .arg(serverQuote(kNocaseCollation)));
-  nocaseReady_ = true;
+  nocaseReady_ = !inTransaction();
 }
 
 QString PgEngine::translate(const QString& sql) {
