@@ -24,6 +24,8 @@ QString createDatabase();
 // does to the server from outside the application, such as ending a connection). Throws
 // std::runtime_error when it fails.
 void run(const QString& sql, const QString& database = QString());
+// The first value of the first row a query gives, as text (empty when there is none).
+QString value(const QString& sql, const QString& database = QString());
 
 // Another user's session on a database of the server (its name or its address) that runs sql in
 // a transaction and holds what it locked until release() or the end of the object, then rolls
