@@ -85,6 +85,12 @@ class AppFixture {
       conf.write("database = " + address.toUtf8() + "\n");
   }
   QString databasePath() const { return Access1::defaultDatabasePath(); }
+  // How messages name the database: the file's path, or the server database's name (they say
+  // host:port/name, never the whole address).
+  QString databaseName() const {
+    const QString database = databasePath();
+    return onServer() ? database.section(u'/', -1).section(u'?', 0, 0) : database;
+  }
 
   adodb::Connection connect() const {
     adodb::Connection c;
@@ -96,6 +102,7 @@ class AppFixture {
     adodb::Connection c = connect();
     for (const Field& f : fields)
       schema::addField(c, {f.caption, f.type, f.size, f.values});
+    editorHears();
   }
 
   // Records as texts for columns 1, 2, ...; a null QString is stored as Null.
@@ -111,6 +118,7 @@ class AppFixture {
       rs.Update();
     }
     t.commit();
+    editorHears();
   }
 
   // Column values of every record, in key order, Null as a null QVariant.
@@ -162,6 +170,7 @@ class AppFixture {
     rs.setAbsolutePosition(position);
     rs.Fields(column).setValue(value);
     rs.Update();
+    editorHears();
   }
   void deleteRecord(long position) const {
     adodb::Connection c = connect();
@@ -169,17 +178,29 @@ class AppFixture {
     rs.Open(sql::kRecordRead, c, adodb::adOpenKeyset, adodb::adLockOptimistic);
     rs.setAbsolutePosition(position);
     rs.Delete();
+    editorHears();
   }
   // The field at `row` of the field list (from 0), as the field list deletes it.
   void deleteField(int row, const QString& caption) const {
     adodb::Connection c = connect();
     schema::deleteField(c, row, caption);
+    editorHears();
   }
 
   QList<QUrl> openedUrls;
   int applicationEnds = 0;
 
  private:
+  // A server tells the editor's connection of another's write a moment after it: let it hear
+  // now, so that the editor's next step meets the write as a user's would a little later.
+  void editorHears() const {
+    if (!editor_ || !onServer()) return;
+    try {
+      fixture::hearOthers(editor_->mConnection);
+    } catch (const adodb::Error&) {
+      // A closed or refused connection hears on its next call.
+    }
+  }
   bool firstBuildDone() const {
     return editor_->activations() > 0 && editor_->mBuilding == 0;
   }

@@ -309,6 +309,19 @@ class TestAdodbConnection : public QObject {
     QCOMPARE(errorNumber([&] { connection.Open(db.connectionString()); }), errors::ObjectOpen);
   }
 
+  // A table made again under another name (as a catalogue rebuilt without its rules) reads back
+  // with the name it was given last.
+  void aRenamedTableReadsBackAsRenamed() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    connection.Execute("create table Loose (fieldname TEXT)");
+    connection.Execute("drop table FieldControl");
+    connection.Execute("alter table Loose rename to FieldControl");
+    Recordset rs = connection.OpenSchema(adSchemaTables, {QVariant(), QVariant(), "fieldcontrol"});
+    QVERIFY(!rs.IsEOF());
+    QCOMPARE(rs.Fields("TABLE_NAME").Value().toString(), QString("FieldControl"));
+  }
+
   void schemaRowset() {
     fixture::Database db;
     Connection connection = db.openWithTables();

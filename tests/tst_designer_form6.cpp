@@ -508,9 +508,12 @@ class TestDesignerForm6 : public QObject {
     QCOMPARE(schema::recordColumns(c).size(), limit);  // the last field filled it, or none came
     QCOMPARE(list->ListView1->rowCount(), accepted ? fields + 1 : fields);
     if (accepted) return;
-    QCOMPARE(seen->text, QString("A table holds at most 2,000 columns: ID and 1,999 fields. The "
+    // The file engine allows 2,000 columns, a PostgreSQL server 1,600.
+    QCOMPARE(seen->text, QString("A table holds at most %L1 columns: ID and %L2 fields. The "
                                  "field \"Extra\" cannot be added; delete a field first.\n"
-                                 "Nothing was changed."));
+                                 "Nothing was changed.")
+                             .arg(limit)
+                             .arg(limit - 1));
     QCOMPARE(catalogue(app).size(), fields);
     QCOMPARE(Globals::gFieldsChanged, Globals::vbFalse);
   }

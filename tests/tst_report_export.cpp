@@ -181,6 +181,7 @@ class TestReportExport : public QObject {
   // Another program may store numbers and blobs in a column without a type: they are written
   // as the text the editor shows for them, never as numbers.
   void valuesThatAreNotTextsAreWrittenAsTheirText() {
+    PELMORA_FILE_ONLY("a server's record columns hold texts only");
     AppFixture app;
     app.addFields({text("Name")});
     adodb::Connection c = app.connect();

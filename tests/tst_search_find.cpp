@@ -299,7 +299,7 @@ class TestSearchFind : public QObject {
       QVERIFY(box->seen);
       // Met when the search's own connection opens, or by a statement once open.
       QVERIFY2(saysDatabaseInUse(box->text), qPrintable(box->text));
-      QVERIFY2(box->text.contains(app.databasePath()), qPrintable(box->text));
+      QVERIFY2(box->text.contains(app.databaseName()), qPrintable(box->text));
       QCOMPARE(rowIds(w), QStringList({"1", "2", "6"}));
     });
   }

@@ -269,6 +269,9 @@ void Translator::objects() {
   if (isWord(0, "alter") && isWord(1, "table") && isName(2)) {
     table_ = nameAt(2);
     out_.table = serverName(table_);
+    // A table renamed reads back with its new spelling, so its comment says that one.
+    if (isWord(3, "rename") && isWord(4, "to") && isName(5))
+      comment(QStringLiteral("TABLE"), nameAt(5), QString(), false);
     return;
   }
   if (!isWord(0, "create")) return;
