@@ -509,11 +509,11 @@ class TestDesignerForm6 : public QObject {
     QCOMPARE(list->ListView1->rowCount(), accepted ? fields + 1 : fields);
     if (accepted) return;
     // The file engine allows 2,000 columns, a PostgreSQL server 1,600.
-    QCOMPARE(seen->text, QString("A table holds at most %L1 columns: ID and %L2 fields. The "
+    const QLocale english(QLocale::English);
+    QCOMPARE(seen->text, QString("A table holds at most %1 columns: ID and %2 fields. The "
                                  "field \"Extra\" cannot be added; delete a field first.\n"
                                  "Nothing was changed.")
-                             .arg(limit)
-                             .arg(limit - 1));
+                             .arg(english.toString(limit), english.toString(limit - 1)));
     QCOMPARE(catalogue(app).size(), fields);
     QCOMPARE(Globals::gFieldsChanged, Globals::vbFalse);
   }
