@@ -6,6 +6,8 @@ namespace bench {
 
 Server::Server(const QString& uri) : conn_(PQconnectdb(uri.toUtf8().constData())) {
   if (PQstatus(conn_) != CONNECTION_OK) fail("connect to " + uri.toStdString());
+  // The server's notices ("does not exist, skipping") would only clutter the bench's output.
+  PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
   exec("set client_encoding = 'UTF8'");
 }
 
