@@ -626,6 +626,42 @@ class TestAdodbConnection : public QObject {
     QCOMPARE(rs.EditMode(), call == "execute" ? adEditNone : adEditAdd);
   }
 
+  // The schema's version moves with every schema change, whoever makes it, and with nothing else.
+  void schemaVersionFollowsEverySchemaChange() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    Connection other = db.open();
+    const qint64 start = connection.SchemaVersion();
+    QCOMPARE(other.SchemaVersion(), start);
+    connection.Execute("insert into FieldControl values ('Phone','Textfield','8','')");
+    other.Execute("update FieldControl set FieldLength = '4'");
+    QCOMPARE(connection.SchemaVersion(), start);
+    other.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
+    const qint64 added = connection.SchemaVersion();
+    QVERIFY(added != start);
+    connection.Execute("ALTER TABLE `CustomTable` DROP COLUMN [Phone]");
+    QVERIFY(connection.SchemaVersion() != added);
+    QCOMPARE(other.SchemaVersion(), connection.SchemaVersion());
+    other.Close();
+    QCOMPARE(errorNumber([&] { other.SchemaVersion(); }), errors::ObjectClosed);
+  }
+
+  void isServerAddress_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("server");
+    QTest::newRow("postgresql") << "postgresql://pelmora@db.example:5432/members" << true;
+    QTest::newRow("postgres, upper case") << "POSTGRES://localhost/members" << true;
+    QTest::newRow("file") << "/home/a/Viruvezadi.mdb" << false;
+    QTest::newRow("relative file named like one") << "postgresql:/x.mdb" << false;
+    QTest::newRow("empty") << "" << false;
+  }
+
+  void isServerAddress() {
+    QFETCH(QString, source);
+    QFETCH(bool, server);
+    QCOMPARE(adodb::isServerAddress(source), server);
+  }
+
   // A column added and its definition inserted: both or neither.
   void rollbackUndoesColumnAndDefinition() {
     fixture::Database db;

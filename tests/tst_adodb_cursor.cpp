@@ -716,6 +716,173 @@ class TestAdodbCursor : public QObject {
     QCOMPARE(rs.Fields(last).Value(), QVariant("y"));
   }
 
+  // Two editors on one record: an Update over a column the other changed since it was read
+  // raises RowChanged and writes nothing; Resync then lets it overwrite. A record the other
+  // deleted raises DeletedRow. The buffer and EditMode stay either way.
+  void anUpdateOverAnotherUsersChange_data() {
+    QTest::addColumn<QString>("other");  // what the other connection did to record 2
+    QTest::addColumn<long>("number");
+    QTest::newRow("changed the column, by statement") << "update" << errors::RowChanged;
+    QTest::newRow("changed the column, through its cursor") << "cursor" << errors::RowChanged;
+    QTest::newRow("set the column to Null") << "null" << errors::RowChanged;
+    QTest::newRow("deleted the record") << "delete" << errors::DeletedRow;
+  }
+
+  void anUpdateOverAnotherUsersChange() {
+    QFETCH(QString, other);
+    QFETCH(long, number);
+    People people;
+    Recordset rs = people.open();
+    rs.MoveNext();
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Smyrna"));
+    Connection otherConnection = people.db.open();
+    if (other == "update") otherConnection.Execute("update CustomTable set [City] = 'Izmir' where ID = 2");
+    if (other == "null") otherConnection.Execute("update CustomTable set [City] = NULL where ID = 2");
+    if (other == "delete") otherConnection.Execute("delete from CustomTable where ID = 2");
+    if (other == "cursor") {
+      Recordset theirs;
+      theirs.Open("select * from CustomTable", otherConnection, adOpenKeyset, adLockOptimistic);
+      theirs.MoveNext();
+      theirs.Fields("City").setValue("Izmir");
+      theirs.Update();
+    }
+    const QVariant theirValue = people.stored("City", 2);
+    rs.Fields("City").setValue("Rome");
+    const auto error = fixture::errorOf([&] { rs.Update(); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), number);
+    if (number == errors::RowChanged)
+      QCOMPARE(error->Description(), QString("The record was changed by another user since it was read."));
+    QCOMPARE(rs.EditMode(), adEditInProgress);
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Rome"));
+    QCOMPARE(people.stored("City", 2), theirValue);
+    QCOMPARE(rs.AbsolutePosition(), 2L);
+    if (number == errors::DeletedRow) {
+      QCOMPARE(errorNumber([&] { rs.Resync(); }), errors::DeletedRow);
+      QCOMPARE(rs.EditMode(), adEditInProgress);
+      return;
+    }
+    rs.Resync();
+    QCOMPARE(rs.EditMode(), adEditInProgress);
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Rome"));  // the buffer is kept
+    rs.Update();
+    QCOMPARE(people.stored("City", 2), QVariant("Rome"));
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Rome"));
+    QCOMPARE(rs.EditMode(), adEditNone);
+    // What the Update read back is what the next one compares with.
+    rs.Fields("City").setValue("Lyon");
+    rs.Update();
+    QCOMPARE(people.stored("City", 2), QVariant("Lyon"));
+  }
+
+  // Resync shows what the record holds now, keeping what was typed; a column not yet read is
+  // read by it as a move would.
+  void resyncReadsTheRecordAgain() {
+    People people;
+    Recordset rs = people.open();
+    QCOMPARE(rs.Fields("Name").Value(), QVariant("Smith"));  // moves read Name only from now on
+    rs.Fields("City").setValue("Typed");
+    people.db.open().Execute("update CustomTable set [Name] = 'Smithson', [City] = 'Nice' where ID = 1");
+    QCOMPARE(rs.Fields("Name").Value(), QVariant("Smith"));
+    rs.Resync();
+    QCOMPARE(rs.Fields("Name").Value(), QVariant("Smithson"));
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Typed"));
+    rs.CancelUpdate();
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Nice"));
+    QCOMPARE(rs.AbsolutePosition(), 1L);
+    Recordset snapshot = people.open(adOpenStatic, adLockReadOnly, "select * from CustomTable order by ID");
+    QCOMPARE(errorNumber([&] { snapshot.Resync(); }), errors::NotUpdatable);
+  }
+
+  // A keyset takes in what other connections added and deleted at its next move, and stays on
+  // its record: its position and the count follow.
+  void aKeysetFollowsOtherUsersInsertsAndDeletes_data() {
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<long>("position");  // after the move
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("MoveNext") << "MoveNext" << 3L << "Smythe";
+    QTest::newRow("MovePrevious") << "MovePrevious" << 1L << "Jones";
+    QTest::newRow("MoveFirst") << "MoveFirst" << 1L << "Jones";
+    QTest::newRow("MoveLast") << "MoveLast" << 5L << "Green";
+    QTest::newRow("setAbsolutePosition") << "setAbsolutePosition" << 4L << "";
+  }
+
+  void aKeysetFollowsOtherUsersInsertsAndDeletes() {
+    QFETCH(QString, move);
+    QFETCH(long, position);
+    QFETCH(QString, shown);
+    People people;
+    Recordset rs = people.open();
+    rs.setAbsolutePosition(3);
+    QCOMPARE(name(rs), QString("Brown"));
+    Connection other = people.db.open();
+    other.Execute("delete from CustomTable where ID = 1");
+    other.Execute("insert into CustomTable ([Name]) values ('Green')");
+    QCOMPARE(rs.RecordCount(), 5L);  // until the next move
+    if (move == "MoveNext") rs.MoveNext();
+    if (move == "MovePrevious") rs.MovePrevious();
+    if (move == "MoveFirst") rs.MoveFirst();
+    if (move == "MoveLast") rs.MoveLast();
+    if (move == "setAbsolutePosition") rs.setAbsolutePosition(4);
+    QCOMPARE(rs.RecordCount(), 5L);
+    QCOMPARE(rs.AbsolutePosition(), position);
+    QCOMPARE(name(rs), shown);
+    QStringList names;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) names << name(rs);
+    QCOMPARE(names, QStringList({"Jones", "Brown", "Smythe", "", "Green"}));
+  }
+
+  // The current record deleted by another connection: the next move takes it as deleted and
+  // goes on from its place, as after a Delete of its own.
+  void aKeysetsCurrentRecordDeletedByAnother_data() {
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("MoveNext") << "MoveNext" << "Smythe";
+    QTest::newRow("MovePrevious") << "MovePrevious" << "Jones";
+  }
+
+  void aKeysetsCurrentRecordDeletedByAnother() {
+    QFETCH(QString, move);
+    QFETCH(QString, shown);
+    People people;
+    Recordset rs = people.open();
+    rs.setAbsolutePosition(3);
+    people.db.open().Execute("delete from CustomTable where ID = 3");
+    if (move == "MoveNext") rs.MoveNext();
+    if (move == "MovePrevious") rs.MovePrevious();
+    QCOMPARE(name(rs), shown);
+    QCOMPARE(rs.RecordCount(), 4L);
+    QCOMPARE(rs.AbsolutePosition(), move == "MoveNext" ? 3L : 2L);
+  }
+
+  // The cursor's own writes and statements of its own connection are known without reading the
+  // keys again; a statement of the same connection is taken in at the next move too.
+  void aKeysetFollowsItsOwnConnection() {
+    People people;
+    Recordset rs = people.open();
+    rs.AddNew();
+    rs.Fields("Name").setValue("Green");
+    rs.Update();
+    QCOMPARE(rs.AbsolutePosition(), 6L);
+    people.connection.Execute("delete from CustomTable where ID = 1");
+    rs.MovePrevious();
+    QCOMPARE(name(rs), QString(""));
+    QCOMPARE(rs.AbsolutePosition(), 4L);
+    QCOMPARE(rs.RecordCount(), 5L);
+  }
+
+  // A static cursor keeps the keys it read: a record deleted meanwhile stays a position, and
+  // shows what its block read of it.
+  void aStaticCursorKeepsItsKeys() {
+    People people;
+    Recordset rs = people.open(adOpenStatic, adLockReadOnly);
+    people.db.open().Execute("delete from CustomTable where ID = 2");
+    rs.MoveNext();
+    QCOMPARE(rs.RecordCount(), 5L);
+    QCOMPARE(rs.AbsolutePosition(), 2L);
+    QCOMPARE(name(rs), QString("Jones"));
+  }
+
   void keyQueryUsesTheKeyIndex() {
     People people;
     auto plan = [&](const QString& table) {

@@ -146,14 +146,14 @@ class TestSearchChoose : public QObject {
     QCOMPARE(f->Text1[0]->text(), QString("b27"));
   }
 
-  // The search reads the file afresh; the editor's records were read when it opened them.
+  // The search reads the file afresh; the editor's records were read when it last moved.
   void aRecordTheEditorDoesNotHaveIsNotChosen() {
     AppFixture app;
     Form1* f = openPeople(app);
     QVERIFY(f);
+    f->Check1[Form1::cmdNext]->press();
+    f->Check1[Form1::cmdNext]->press();
     app.addRecords({{"Smithers", "Springfield"}});
-    f->Check1[Form1::cmdNext]->press();
-    f->Check1[Form1::cmdNext]->press();
     withSearchWindow(f, [&](Form4* w) {
       searchFor(w, "Smithers");
       QCOMPARE(rowIds(w), QStringList{"7"});

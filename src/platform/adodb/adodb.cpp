@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
@@ -146,6 +147,12 @@ QString textValue(const char* utf8, qsizetype bytes) {
 
 // Backquotes, not double quotes: the engine reads a double-quoted name that matches no column as
 // a text, so a column dropped by another connection would come back as its own name.
+bool isServerAddress(const QString& dataSource) {
+  const QString source = dataSource.trimmed();
+  return source.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+         source.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
 QString quoteIdentifier(const QString& name) {
   QString quoted = name;
   quoted.replace(QLatin1Char('`'), QLatin1String("``"));
@@ -271,6 +278,35 @@ void Statement::bind(int index, const QVariant& value) {
         rc = sqlite3_bind_null(stmt_, index);
       else
         return bind(index, QVariant(value.toString()));
+  }
+  if (rc != SQLITE_OK) raiseEngineError(db_, rc, sql());
+}
+
+void Statement::bind(int index, const Cell& cell) {
+  int rc = SQLITE_OK;
+  switch (cell.type) {
+    case CellType::Integer: {
+      qint64 value;
+      std::memcpy(&value, cell.bytes, 8);
+      rc = sqlite3_bind_int64(stmt_, index, value);
+      break;
+    }
+    case CellType::Float: {
+      double value;
+      std::memcpy(&value, cell.bytes, 8);
+      rc = sqlite3_bind_double(stmt_, index, value);
+      break;
+    }
+    case CellType::Text:
+      rc = sqlite3_bind_text64(stmt_, index, cell.size > 0 ? cell.bytes : "", sqlite3_uint64(cell.size),
+                               SQLITE_TRANSIENT, SQLITE_UTF8);
+      break;
+    case CellType::Blob:
+      rc = sqlite3_bind_blob64(stmt_, index, cell.size > 0 ? cell.bytes : "", sqlite3_uint64(cell.size),
+                               SQLITE_TRANSIENT);
+      break;
+    default:
+      rc = sqlite3_bind_null(stmt_, index);
   }
   if (rc != SQLITE_OK) raiseEngineError(db_, rc, sql());
 }

@@ -77,6 +77,7 @@ constexpr long NoTable = -2147217865;          // 0x80040E37: the table does not
 constexpr long CommandError = -2147217900;     // 0x80040E14: syntax error, unknown column...
 constexpr long IntegrityViolation = -2147217873;  // 0x80040E2F: a constraint refused the write
 constexpr long DeletedRow = -2147217885;       // 0x80040E23: the record was deleted meanwhile
+constexpr long RowChanged = -2147217864;       // 0x80040E38: another user changed it since it was read
 constexpr long Unspecified = -2147467259;      // 0x80004005: open failed, file locked, I/O error
 constexpr long ProviderNotFound = -2146824582;  // 3706: provider cannot be found
 constexpr long ObjectClosed = -2146824584;     // 3704: operation not allowed when closed
@@ -160,6 +161,10 @@ class Connection {
   // How many columns a table may have on this engine; a column added past it is refused.
   int MaxColumnsInTable() const;
 
+  // A number that changes whenever anybody (this connection, another one, another program)
+  // changes the schema of the database. Cheap enough to ask before every read or write.
+  qint64 SchemaVersion() const;
+
   // How long a statement waits for another process's lock before it reports it (connections
   // opened afterwards).
   static void setBusyTimeoutMs(int ms);
@@ -232,6 +237,12 @@ class Field;
 //   fail as a move can (a locked file, a column dropped, a record deleted meanwhile: DeletedRow);
 //   it changes nothing else. So a caller that must not fail halfway reads all the values it needs
 //   before it changes anything of its own; once it has read them on one record, moves read them.
+// - A keyset cursor follows the records other connections add and delete: before each move
+//   (MoveFirst, MoveLast, MoveNext, MovePrevious, setAbsolutePosition) it asks the engine, at
+//   little cost, whether anybody has changed the database since it last looked, and if so reads
+//   its keys again. The current record keeps its place among them (its position follows it);
+//   when it was deleted it becomes a deleted current record (see Delete). RecordCount and
+//   AbsolutePosition follow from then on. Find looks among the keys as they stand.
 // - Any other statement (and a view) gives a static snapshot of all its rows taken at Open; it is
 //   read-only.
 // - CursorType() and LockType() tell what the recordset really is: adOpenKeyset or
@@ -242,6 +253,13 @@ class Field;
 //   adEditInProgress); Update writes the changed columns by key and reads the written record back
 //   in the same statement; CancelUpdate drops the changes (the values shown are those read when
 //   the record became current).
+// - Update writes only if the columns it writes still hold what this cursor read of them when the
+//   record became current (or at the last Update or Resync): when another connection changed one
+//   of them meanwhile it raises RowChanged ("The record was changed by another user since it was
+//   read.") and writes nothing; a record deleted meanwhile raises DeletedRow. Either way the buffer
+//   and EditMode stay. Resync reads the current record again (keeping the buffer), so that the
+//   Update after it overwrites what the other wrote. A column another connection changed that
+//   this Update does not write is kept as the other wrote it.
 // - AddNew appends an empty buffer as the current record at position RecordCount + 1
 //   (EditMode adEditAdd); Update inserts it, reads it back in the same statement and keeps its
 //   new key at the end of the keyset.
@@ -293,6 +311,10 @@ class Recordset {
   void Update();
   void CancelUpdate();
   void Delete();
+  // Reads the current record again from the database (a keyset or static cursor over a table),
+  // keeping a pending edit's buffer; an Update after it compares with what it read. Raises
+  // DeletedRow when the record is gone (changing nothing), NotUpdatable on a snapshot.
+  void Resync();
 
   // Criteria "column op value": op is =, <>, <, >, <=, >= or like; value a number or a quoted
   // text. Searches from the current record (skipping skipRecords) in the given direction; when
@@ -323,7 +345,7 @@ class Field {
   // empty view that is not null; Null (and a new record's unset column) a null view
   // (data() == nullptr); a number, or a value set and not yet written, the UTF-8 of
   // Value().toString(). The view stays valid until the recordset moves, writes (Update, AddNew,
-  // Delete, CancelUpdate) or closes, or its connection closes. Raises as Value() does.
+  // Delete, CancelUpdate), resyncs or closes, or its connection closes. Raises as Value() does.
   QByteArrayView Utf8() const;
 
  private:
@@ -344,5 +366,9 @@ class Field {
 // cancelled by the progress function OperationCancelled, anything else (locked file, damaged
 // file, I/O, read-only) Unspecified.
 QString translateSql(const QString& sql);
+
+// Whether a Data Source names a database server (a postgresql:// or postgres:// address) rather
+// than a file.
+bool isServerAddress(const QString& dataSource);
 
 }  // namespace adodb

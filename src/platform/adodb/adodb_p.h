@@ -59,6 +59,8 @@ QString textValue(const char* utf8, qsizetype bytes);
 // Quotes an identifier for the engine.
 QString quoteIdentifier(const QString& name);
 
+struct Cell;
+
 // A prepared statement; finalized when it goes. step() resets the statement before it raises.
 class Statement {
  public:
@@ -77,6 +79,7 @@ class Statement {
   QString sql() const;
   void bind(int index, const QVariant& value);
   void bindInt64(int index, qint64 value);
+  void bind(int index, const Cell& cell);  // a value as read, bytes and type unchanged
   bool step();  // true while a row is there
   void reset();  // also clears the bindings
   int columnCount() const;
@@ -127,6 +130,7 @@ struct ConnectionData {
   std::function<bool()> tick;  // Connection::setProgress
   bool ticking = false;        // the tick runs: every call is refused
   QElapsedTimer sinceTick;
+  Statement dataVersion;       // kept prepared: cursors ask it before every move
 
   ~ConnectionData();
   void close();
@@ -136,6 +140,16 @@ struct ConnectionData {
   void attach(ConnectionUser* user);
   void release(ConnectionUser* user);
   void watchProgress();  // hands the tick (or none) to the engine
+
+  // Where the database stands, to tell whether anybody changed it since: another connection's
+  // commits move `others`, this connection's writes move `own`.
+  struct ChangeMark {
+    qint64 others = -1;
+    qint64 own = -1;
+    bool operator==(const ChangeMark& o) const { return others == o.others && own == o.own; }
+  };
+  ChangeMark changeMark();
+  qint64 ownChanges() const;
 };
 
 // ---- dialect (like.cpp) ----
@@ -274,6 +288,11 @@ class RowSource {
   virtual void update(long index, const std::map<int, QVariant>& changes);
   virtual void insert(const std::map<int, QVariant>& values);
   virtual void remove(long index);
+  // Reads the record at index again; raises DeletedRow when it is gone, changing nothing.
+  virtual void resync(long index);
+  // Takes in what other connections added and deleted since the last look (a keyset does): pos
+  // and deleted (see Recordset::Data) are moved so that they stand on the same record.
+  virtual void refresh(long& /*pos*/, bool& /*deleted*/) {}
 
  protected:
   QStringList names_;    // of its columns, in order
@@ -357,6 +376,9 @@ struct Recordset::Data {
   // there is read before the position changes, so a move that fails leaves everything as it was
   // (apart from the pending edit, when writing it succeeded).
   void moveTo(long index);
+  // What comes before a move: a pending edit is written, and a keyset takes in what others
+  // added and deleted (pos follows the current record).
+  void prepareMove();
   void update();  // writes a pending edit; a failure leaves the buffer and the EditMode
   void cancel();
   QByteArrayView keepText(const QVariant& value);  // Field::Utf8 of a value made here

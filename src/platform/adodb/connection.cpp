@@ -207,6 +207,7 @@ void ConnectionData::close() {
   const std::vector<ConnectionUser*> detaching = users;
   users.clear();
   for (ConnectionUser* user : detaching) user->detach();
+  dataVersion.finalize();
   forgetDataSource(db);
   sqlite3_close_v2(db);
   db = nullptr;
@@ -232,6 +233,16 @@ void ConnectionData::watchProgress() {
   else
     sqlite3_progress_handler(db, 0, nullptr, nullptr);
 }
+
+ConnectionData::ChangeMark ConnectionData::changeMark() {
+  sqlite3* db = handle();
+  if (dataVersion.isNull()) dataVersion = Statement(db, QStringLiteral("PRAGMA data_version"));
+  ResetGuard guard(dataVersion);
+  dataVersion.step();
+  return {dataVersion.int64(0), ownChanges()};
+}
+
+qint64 ConnectionData::ownChanges() const { return sqlite3_total_changes64(handle()); }
 
 void ConnectionData::attach(ConnectionUser* user) { users.push_back(user); }
 
@@ -363,6 +374,16 @@ QString Connection::ConnectionString() const { return d->connectionString; }
 QString Connection::DataSource() const { return d->dataSource; }
 
 int Connection::MaxColumnsInTable() const { return sqlite3_limit(d->handle(), SQLITE_LIMIT_COLUMN, -1); }
+
+qint64 Connection::SchemaVersion() const {
+  const QString sql = QStringLiteral("PRAGMA schema_version");
+  return forStatement(sql, [&] {
+    Statement statement(d->handle(), sql);
+    ResetGuard guard(statement);
+    statement.step();
+    return statement.int64(0);
+  });
+}
 
 void Connection::setBusyTimeoutMs(int ms) { s_busyTimeoutMs = std::max(0, ms); }
 

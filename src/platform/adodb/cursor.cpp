@@ -90,6 +90,10 @@ bool hasRowid(sqlite3* db, const TableInfo& table) {
   raise(errors::DeletedRow, QStringLiteral("The record has been deleted by another user."));
 }
 
+[[noreturn]] void raiseChanged() {
+  raise(errors::RowChanged, QStringLiteral("The record was changed by another user since it was read."));
+}
+
 [[noreturn]] void raiseNotRead() {
   raise(errors::NoCurrentRecord, QStringLiteral("The current record has not been read."));
 }
@@ -163,17 +167,28 @@ class TableCursor final : public RowSource, public ConnectionUser {
   void update(long index, const std::map<int, QVariant>& changes) override;
   void insert(const std::map<int, QVariant>& values) override;
   void remove(long index) override;
+  void resync(long index) override;
+  void refresh(long& pos, bool& deleted) override;
 
   void detach() override;
 
  private:
   sqlite3* db() const;
+  std::vector<qint64> readKeys();
+  // After a write of its own: what the connection wrote is known, unless somebody else on the
+  // connection wrote since the last look (ownBefore is the count before the write).
+  void wrote(qint64 ownBefore);
+  // Reads [first, last] with the selection into spare_; returns how many records were found.
+  long fill(Statement& statement, const Selection& selection, long first, long last);
+  bool exists(qint64 key);
   Selection select(std::vector<int> columns) const;
   QString rangeQuery(const Selection& selection) const;
   // The columns a move reads: every one until a value was asked for, then those asked for.
   const std::vector<int>& moveColumns() const { return learning_ ? all_ : learned_; }
   Statement& fetchStatement();
   void read(long index, int direction);
+  // The columns read of the record at index, in order (empty when the block does not hold it).
+  std::vector<int> columnsRead(long index) const;
   void readColumn(int column);
   void readColumns(const std::vector<int>& columns);
   void learn(int column);
@@ -197,6 +212,7 @@ class TableCursor final : public RowSource, public ConnectionUser {
   Block block_;  // holds the current record after every successful seek or write
   Block spare_;  // filled by a read, and swapped in only when the read succeeded
   long lastIndex_ = -1;
+  ConnectionData::ChangeMark mark_;  // where the database stood when keys_ were read (keyset)
 };
 
 TableCursor::TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo table, bool keyset,
@@ -205,12 +221,50 @@ TableCursor::TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo t
       updatable_(updatable), isLearned_(size_t(table_.columns.size()), 0) {
   names_ = table_.columns;
   for (int c = 0; c < table_.columns.size(); ++c) all_.push_back(c);
-  Statement keys(db(), keyQuery(table_));
-  ResetGuard guard(keys);
-  while (keys.step()) keys_.push_back(keys.int64(0));
+  if (keyset_) mark_ = connection_->changeMark();
+  keys_ = readKeys();
   connection_->attach(this);
 }
 
+std::vector<qint64> TableCursor::readKeys() {
+  Statement keys(db(), keyQuery(table_));
+  ResetGuard guard(keys);
+  std::vector<qint64> read;
+  while (keys.step()) read.push_back(keys.int64(0));
+  return read;
+}
+
+void TableCursor::wrote(qint64 ownBefore) {
+  if (keyset_ && mark_.own == ownBefore) mark_.own = connection_->ownChanges();
+}
+
+// The keys are read again only when the database changed since the last look; the current
+// record (or, after a delete, the one that followed it) keeps its place.
+void TableCursor::refresh(long& pos, bool& deleted) {
+  if (!keyset_) return;
+  const ConnectionData::ChangeMark now = connection_->changeMark();
+  if (now == mark_) return;
+  std::vector<qint64> keys = readKeys();
+  mark_ = now;
+  const long oldCount = count();
+  long moved = pos;
+  if (pos >= oldCount) {
+    moved = long(keys.size());
+  } else if (pos >= 0) {
+    const qint64 key = keys_[size_t(pos)];
+    moved = long(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+    const bool gone = size_t(moved) == keys.size() || keys[size_t(moved)] != key;
+    if (!deleted && gone) deleted = true;  // moved is now the place of the record after it
+  }
+  // What was read of the current record stays its own at its new place.
+  if (!deleted && block_.count == 1 && block_.first == pos)
+    block_.first = moved;
+  else
+    block_.clear();
+  keys_ = std::move(keys);
+  pos = moved;
+  lastIndex_ = moved;
+}
 sqlite3* TableCursor::db() const {
   if (closed_)
     raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
@@ -296,25 +350,54 @@ void TableCursor::read(long index, int direction) {
       first = std::max(0L, index - kBlockRows + 1);
   }
   Statement& fetch = fetchStatement();
-  const Selection& selection = fetchSelection_;
-  ResetGuard guard(fetch);
-  fetch.bindInt64(1, keys_[size_t(first)]);
-  fetch.bindInt64(2, keys_[size_t(last)]);
+  fill(fetch, fetchSelection_, first, last);
+  std::swap(block_, spare_);
+}
+
+long TableCursor::fill(Statement& statement, const Selection& selection, long first, long last) {
+  ResetGuard guard(statement);
+  statement.bindInt64(1, keys_[size_t(first)]);
+  statement.bindInt64(2, keys_[size_t(last)]);
   spare_.reset(size_t(table_.columns.size()), first, last - first + 1);
   spare_.hold(selection.columns);  // before any value, so that a failed read is cleared next time
   long rows = 0;
   long i = first;
-  while (fetch.step()) {
-    const qint64 key = fetch.int64(selection.keyResult);
+  while (statement.step()) {
+    const qint64 key = statement.int64(selection.keyResult);
     while (i <= last && keys_[size_t(i)] < key) ++i;
     if (i > last) break;
     if (keys_[size_t(i)] != key) continue;
     spare_.rowOf[size_t(i - first)] = rows++;
     for (size_t k = 0; k < selection.columns.size(); ++k)
-      spare_.values[size_t(selection.columns[k])].append(fetch, selection.firstColumn + int(k));
+      spare_.values[size_t(selection.columns[k])].append(statement, selection.firstColumn + int(k));
     ++i;
   }
+  return rows;
+}
+
+std::vector<int> TableCursor::columnsRead(long index) const {
+  if (!block_.holds(index) || block_.rowOf[size_t(index - block_.first)] < 0) return {};
+  std::vector<int> columns = block_.heldColumns;
+  std::sort(columns.begin(), columns.end());
+  return columns;
+}
+
+// The columns read of the record before, or those a move reads when it holds none.
+void TableCursor::resync(long index) {
+  std::vector<int> columns = columnsRead(index);
+  if (columns.empty()) columns = moveColumns();
+  const Selection selection = select(std::move(columns));
+  Statement statement(db(), rangeQuery(selection));
+  if (fill(statement, selection, index, index) == 0) raiseDeleted();
   std::swap(block_, spare_);
+}
+
+bool TableCursor::exists(qint64 key) {
+  Statement statement(db(), QStringLiteral("SELECT 1 FROM %1 WHERE %2=?1")
+                                .arg(quoteIdentifier(table_.name), keyExpression(table_)));
+  ResetGuard guard(statement);
+  statement.bindInt64(1, key);
+  return statement.step();
 }
 
 // A column asked for the first time is read with the few after it that the block does not hold
@@ -405,20 +488,40 @@ long TableCursor::find(const Criterion& criterion, int column, long start, int d
   return -1;
 }
 
+// Writes only if every written column that was read of the record still holds what was read:
+// another connection's change to one of them is not overwritten unseen.
 void TableCursor::update(long index, const std::map<int, QVariant>& changes) {
   QStringList assignments;
   for (const auto& change : changes)
     assignments << quoteIdentifier(table_.columns[change.first]) + QLatin1String("=?");
+  std::vector<Cell> before;
+  QString unchanged;
+  const std::vector<int> read = columnsRead(index);
+  for (const auto& change : changes) {
+    if (!std::binary_search(read.begin(), read.end(), change.first)) continue;
+    const Cell cell = block_.values[size_t(change.first)].cell(block_.rowOf[size_t(index - block_.first)]);
+    if (cell.type == CellType::Gone) continue;
+    before.push_back(cell);
+    unchanged += QStringLiteral(" AND %1 IS ? COLLATE BINARY").arg(quoteIdentifier(table_.columns[change.first]));
+  }
   const Selection selection = writeSelection(changes);
-  Statement statement(db(), QStringLiteral("UPDATE %1 SET %2 WHERE %3=? RETURNING %4")
+  Statement statement(db(), QStringLiteral("UPDATE %1 SET %2 WHERE %3=?%4 RETURNING %5")
                                 .arg(quoteIdentifier(table_.name), assignments.join(QLatin1Char(',')),
-                                     keyExpression(table_), selection.list));
+                                     keyExpression(table_), unchanged, selection.list));
   int parameter = 1;
   for (const auto& change : changes) statement.bind(parameter++, change.second);
-  statement.bindInt64(parameter, keys_[size_t(index)]);
-  if (!statement.step()) raiseDeleted();
+  const qint64 key = keys_[size_t(index)];
+  statement.bindInt64(parameter++, key);
+  for (const Cell& cell : before) statement.bind(parameter++, cell);
+  const qint64 ownBefore = connection_->ownChanges();
+  if (!statement.step()) {
+    statement.reset();
+    if (!before.empty() && exists(key)) raiseChanged();
+    raiseDeleted();
+  }
   readWritten(statement, selection, index);
   std::swap(block_, spare_);
+  wrote(ownBefore);
 }
 
 void TableCursor::insert(const std::map<int, QVariant>& values) {
@@ -437,11 +540,13 @@ void TableCursor::insert(const std::map<int, QVariant>& values) {
                                 .arg(quoteIdentifier(table_.name), target, selection.list));
   int parameter = 1;
   for (const auto& value : values) statement.bind(parameter++, value.second);
+  const qint64 ownBefore = connection_->ownChanges();
   if (!statement.step()) raise(errors::Unspecified, QStringLiteral("The record was not added."));
   const qint64 key = statement.int64(selection.keyResult);
   readWritten(statement, selection, count());
   keys_.push_back(key);
   std::swap(block_, spare_);
+  wrote(ownBefore);
 }
 
 void TableCursor::remove(long index) {
@@ -452,9 +557,11 @@ void TableCursor::remove(long index) {
   Statement& statement = delete_;
   ResetGuard guard(statement);
   statement.bindInt64(1, keys_[size_t(index)]);
+  const qint64 ownBefore = connection_->ownChanges();
   statement.step();
   keys_.erase(keys_.begin() + index);
   block_.clear();  // its indexes moved
+  wrote(ownBefore);
 }
 
 }  // namespace

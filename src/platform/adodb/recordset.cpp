@@ -39,6 +39,12 @@ void Recordset::Data::moveTo(long index) {
   texts.clear();
 }
 
+void Recordset::Data::prepareMove() {
+  open();
+  update();
+  rows->refresh(pos, deleted);
+}
+
 void Recordset::Data::update() {
   if (editMode == adEditNone) return;
   RowSource& source = updatable();
@@ -135,21 +141,25 @@ bool Recordset::IsBOF() const {
   return d->bof();
 }
 
-void Recordset::MoveFirst() { d->moveTo(0); }
+void Recordset::MoveFirst() {
+  d->prepareMove();
+  d->moveTo(0);
+}
 
-void Recordset::MoveLast() { d->moveTo(d->open().count() - 1); }
+void Recordset::MoveLast() {
+  d->prepareMove();
+  d->moveTo(d->count() - 1);
+}
 
 void Recordset::MoveNext() {
-  d->open();
-  if (d->adding()) d->update();  // the new record is the last one now
+  d->prepareMove();  // a new record is the last one now
   if (d->eof())
     raise(errors::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True. MoveNext is not possible."));
   d->moveTo(d->deleted ? d->pos : d->pos + 1);
 }
 
 void Recordset::MovePrevious() {
-  d->open();
-  if (d->adding()) d->update();
+  d->prepareMove();
   if (d->bof())
     raise(errors::NoCurrentRecord,
           QStringLiteral("Either BOF or EOF is True. MovePrevious is not possible."));
@@ -167,6 +177,7 @@ long Recordset::AbsolutePosition() const {
 void Recordset::setAbsolutePosition(long position) {
   if (position < 1 || position > d->open().count())
     raise(errors::BadArgument, QStringLiteral("The position %1 is out of range.").arg(position));
+  d->prepareMove();  // records deleted meanwhile by others may leave it past the last: EOF
   d->moveTo(position - 1);
 }
 
@@ -211,6 +222,14 @@ void Recordset::Delete() {
   source.remove(d->pos);
   d->cancel();
   d->deleted = true;
+}
+
+void Recordset::Resync() {
+  RowSource& source = d->open();
+  d->needCurrent();
+  if (d->adding()) return;  // nothing written yet to read again
+  source.resync(d->pos);
+  d->texts.clear();
 }
 
 void Recordset::Find(const QString& criteria, long skipRecords, SearchDirectionEnum direction) {

@@ -158,4 +158,9 @@ void RowSource::remove(long) {
   raise(errors::NotUpdatable, QStringLiteral("The recordset is read-only."));
 }
 
+void RowSource::resync(long) {
+  raise(errors::NotUpdatable,
+        QStringLiteral("The recordset holds the rows its statement gave and cannot read them again."));
+}
+
 }  // namespace adodb
