@@ -1,5 +1,5 @@
-// Internal pieces of the data access layer, shared by its source files (and by its tests, which
-// is why this header names the engine's types without including the engine's header).
+// Internal pieces of the data access layer, shared by its source files and by its tests. No
+// engine's header is included here: the engines live behind Engine.
 #pragma once
 
 #include "adodb.h"
@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 
 #include <cstdint>
+#include <functional>
 #include <deque>
 #include <map>
 #include <memory>
@@ -16,31 +17,13 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace adodb {
 
-// ---- engine glue (adodb.cpp) ----
+// ---- errors and values (adodb.cpp) ----
 
-// Raises the Error that matches an engine result code, with the engine's message put in words
-// that name what the user can act on (engineDescription); sql is the statement that failed.
-[[noreturn]] void raiseEngineError(sqlite3* db, int rc, const QString& sql = QString());
 [[noreturn]] void raise(long number, const QString& description);
-// The description of an engine error: a damaged file and a file locked by another program name
-// the file; records numbers given out are told apart from a full disk.
-QString engineDescription(sqlite3* db, int rc, const QString& message, const QString& sql);
-QString damagedFile(const QString& path, const QString& message);
-// The file an engine handle reads, as its connection string named it, for the descriptions.
-void registerDataSource(sqlite3* db, const QString& path);
-void forgetDataSource(sqlite3* db);
-
-// Refuses a statement text holding a NUL character: the engine would stop reading there.
+// Refuses a statement text holding a NUL character: an engine would stop reading there.
 void refuseNul(const QString& sql);
-// Makes the engine compare its cached schema with the file's and reload it when another
-// connection changed it. Preparing uses the cached schema as it stands, and some statements
-// (ALTER TABLE ... DROP COLUMN, the column list of "select *") are resolved there.
-void refreshSchema(sqlite3* db);
 
 // Runs f; an Error it raises goes on carrying sql as the statement that failed.
 template <typename F>
@@ -56,41 +39,142 @@ decltype(auto) forStatement(const QString& sql, F&& f) {
 // order mark); the empty text stays an empty (not a null) string.
 QString textValue(const char* utf8, qsizetype bytes);
 
-// Quotes an identifier for the engine.
-QString quoteIdentifier(const QString& name);
+// A value as it lies in memory: its type and its bytes (8 for a number, the UTF-8 of a text).
+enum class CellType : uint8_t { Null, Integer, Float, Text, Blob, Gone };
+struct Cell {  // 16 bytes, so that it is returned in registers
+  const char* bytes = nullptr;
+  int size = 0;                    // no engine here holds a value of 2 GB or more
+  CellType type = CellType::Null;  // Gone: the record was deleted before its column was read
+};
+QVariant cellValue(const Cell& cell);
 
-struct Cell;
+// ---- engines (sqlite_engine.cpp) ----
+// The layer reaches an engine only through Engine and EngineStatement: statements, their values
+// as cells, the schema, transactions and the progress of a long statement. Everything above them
+// (cursors, recordsets, rows) is the same for every engine.
+
+struct TableInfo {
+  QString name;         // as the catalogue spells it
+  QStringList columns;  // in "select *" order
+  QStringList types;    // each column's declared type, as the engine names it
+  QString key;          // the integer key column, else the engine's own row number
+  int keyColumn = -1;   // its ordinal among columns, -1 for the engine's own row number
+  QString keyExpression;  // how statements name the key
+  QString keyIndex;     // a narrow index whose first column is the key, if any
+};
+
+// Connection::setProgress: a running statement asks goOn() now and then.
+struct Progress {
+  std::function<bool()> tick;
+  bool ticking = false;  // the tick runs: every call of the connection is refused
+  QElapsedTimer sinceTick;
+  // Calls the tick once the interval has passed; false cancels the statement. Nothing thrown
+  // escapes, and the connection is refused meanwhile.
+  bool goOn();
+};
+
+// One prepared statement of an engine. step() raises the layer's Error (after resetting itself).
+class EngineStatement {
+ public:
+  virtual ~EngineStatement() = default;
+  virtual QString sql() const = 0;
+  virtual void bind(int index, const QVariant& value) = 0;
+  virtual void bindInt64(int index, qint64 value) = 0;
+  virtual void bind(int index, const Cell& cell) = 0;  // a value as read, bytes and type kept
+  virtual bool step() = 0;   // true while a row is there
+  virtual void reset() = 0;  // also clears the bindings
+  virtual int columnCount() const = 0;
+  virtual QString columnName(int column) const = 0;
+  virtual qint64 int64(int column) const = 0;
+  // A cell of the current row, its bytes where the engine keeps them (valid until the statement
+  // steps on); a number is copied to number[0, 8).
+  virtual Cell cell(int column, char* number) const = 0;
+  // Cells [first, first + count) of the current row, numbers copied to numbers[8 * i].
+  virtual void row(int first, int count, Cell* cells, char* numbers) const = 0;
+};
+
+// Where the database stands, to tell whether anybody changed it since: another connection's
+// writes move `others`, this connection's writes move `own`.
+struct ChangeMark {
+  qint64 others = -1;
+  qint64 own = -1;
+  bool operator==(const ChangeMark& o) const { return others == o.others && own == o.own; }
+};
+
+enum class Write { Insert, Update, Delete };
+
+// One open database of an engine.
+class Engine {
+ public:
+  virtual ~Engine() = default;
+
+  // Prepares the one statement of sql; raises CommandError when there is none or more than one
+  // (blanks, comments and semicolons may follow it).
+  virtual std::unique_ptr<EngineStatement> prepare(const QString& sql) = 0;
+  // The application's statement text as this engine runs it.
+  virtual QString translate(const QString& sql) const = 0;
+  // Runs one translated statement that returns no rows; a schema change runs against the schema
+  // the database holds now. Returns the rows it changed.
+  virtual long execute(const QString& sql) = 0;
+  virtual QString quote(const QString& name) const = 0;
+  virtual QString parameter(int number) const = 0;  // the n-th (1-based) bound value
+
+  virtual std::optional<TableInfo> describeTable(const QString& table) = 0;
+  // The statement that reads the keys of a table in ascending order.
+  virtual QString keyQuery(const TableInfo& table) const = 0;
+  // A condition that the column still holds the value bound at parameter, to the byte.
+  virtual QString unchanged(const TableInfo& table, int column, int parameter) const = 0;
+  // The schema rowset's statement, with its two restrictions bound (see Connection::OpenSchema).
+  virtual std::unique_ptr<EngineStatement> schemaRowset(SchemaEnum schema, const QVariant& table,
+                                                        const QVariant& second) = 0;
+
+  virtual bool inTransaction() = 0;
+  virtual void begin() = 0;
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+
+  virtual int maxColumns() = 0;
+  virtual qint64 schemaVersion() = 0;
+  virtual ChangeMark changeMark() = 0;
+  virtual qint64 ownChanges() = 0;
+  // After a write of a table cursor of this connection (the engine may tell others).
+  virtual void wrote(const TableInfo& /*table*/, Write /*write*/) {}
+  // Progress::tick was set or cleared.
+  virtual void watchProgress() = 0;
+};
+
+// Opens a database file; raises with the path and the reason (missing, damaged, locked...).
+std::unique_ptr<Engine> openFile(const QString& path, bool readOnly, Progress& progress);
 
 // A prepared statement; finalized when it goes. step() resets the statement before it raises.
 class Statement {
  public:
   Statement() = default;
-  // Prepares the one statement of sql; raises CommandError when there is none or more than one
-  // (blanks, comments and semicolons may follow it), or when sql holds a NUL character.
-  Statement(sqlite3* db, const QString& sql);
-  ~Statement();
-  Statement(Statement&& other) noexcept;
-  Statement& operator=(Statement&& other) noexcept;
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+  Statement(Engine& engine, const QString& sql) : s_(engine.prepare(sql)) {}
+  explicit Statement(std::unique_ptr<EngineStatement> statement) : s_(std::move(statement)) {}
 
-  bool isNull() const { return stmt_ == nullptr; }
-  sqlite3_stmt* handle() const { return stmt_; }
-  QString sql() const;
-  void bind(int index, const QVariant& value);
-  void bindInt64(int index, qint64 value);
-  void bind(int index, const Cell& cell);  // a value as read, bytes and type unchanged
-  bool step();  // true while a row is there
-  void reset();  // also clears the bindings
-  int columnCount() const;
-  QString columnName(int column) const;
-  QVariant value(int column) const;
-  qint64 int64(int column) const;
-  void finalize();
+  bool isNull() const { return !s_; }
+  QString sql() const { return s_ ? s_->sql() : QString(); }
+  void bind(int index, const QVariant& value) { s_->bind(index, value); }
+  void bindInt64(int index, qint64 value) { s_->bindInt64(index, value); }
+  void bind(int index, const Cell& cell) { s_->bind(index, cell); }
+  bool step() { return s_->step(); }
+  void reset() {
+    if (s_) s_->reset();
+  }
+  int columnCount() const { return s_->columnCount(); }
+  QString columnName(int column) const { return s_->columnName(column); }
+  QVariant value(int column) const {
+    char number[8];
+    return cellValue(s_->cell(column, number));
+  }
+  qint64 int64(int column) const { return s_->int64(column); }
+  Cell cell(int column, char* number) const { return s_->cell(column, number); }
+  void row(int first, int count, Cell* cells, char* numbers) const { s_->row(first, count, cells, numbers); }
+  void finalize() { s_.reset(); }
 
  private:
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* stmt_ = nullptr;
+  std::unique_ptr<EngineStatement> s_;
 };
 
 // Resets a statement when the scope ends, so that no statement stays open between calls.
@@ -122,34 +206,20 @@ class ConnectionUser {
 };
 
 struct ConnectionData {
-  sqlite3* db = nullptr;
+  std::unique_ptr<Engine> engine;
   int mode = adModeUnknown;
   QString connectionString;
   QString dataSource;
   std::vector<ConnectionUser*> users;
-  std::function<bool()> tick;  // Connection::setProgress
-  bool ticking = false;        // the tick runs: every call is refused
-  QElapsedTimer sinceTick;
-  Statement dataVersion;       // kept prepared: cursors ask it before every move
+  Progress progress;  // Connection::setProgress; kept across Close and Open
 
   ~ConnectionData();
   void close();
   // Raises ObjectClosed when closed, StillExecuting while the progress function runs.
-  sqlite3* handle() const;
+  Engine& handle() const;
   void refuseWhileTicking() const;
   void attach(ConnectionUser* user);
   void release(ConnectionUser* user);
-  void watchProgress();  // hands the tick (or none) to the engine
-
-  // Where the database stands, to tell whether anybody changed it since: another connection's
-  // commits move `others`, this connection's writes move `own`.
-  struct ChangeMark {
-    qint64 others = -1;
-    qint64 own = -1;
-    bool operator==(const ChangeMark& o) const { return others == o.others && own == o.own; }
-  };
-  ChangeMark changeMark();
-  qint64 ownChanges() const;
 };
 
 // ---- dialect (like.cpp) ----
@@ -161,6 +231,8 @@ class LikePattern {
   LikePattern(const char* utf8, int bytes, char32_t escape = 0);
   bool matches(const char* utf8, int bytes) const;
   char32_t escape() const { return escape_; }
+  // Whether the text is exactly one character (an ESCAPE must be), and which.
+  static bool oneCharacter(const char* utf8, int bytes, char32_t& c);
 
  private:
   enum class Op : uint8_t { Literal, One, Any, Set };
@@ -184,20 +256,10 @@ class LikePattern {
 
 // The first word of a statement, after blanks and comments; empty when it starts otherwise.
 QString firstWord(const QString& sql);
-
-// Installs like() with the Access meaning on a connection.
-void registerDialect(sqlite3* db);
+// A name as the file engine reads it whatever it holds: `backquoted`, a backquote doubled.
+QString backquote(const QString& name);
 
 // ---- rows (rowstore.cpp) ----
-
-// A value as it lies in memory: its type and its bytes (8 for a number, the UTF-8 of a text).
-enum class CellType : uint8_t { Null, Integer, Float, Text, Blob, Gone };
-struct Cell {  // 16 bytes, so that it is returned in registers
-  const char* bytes = nullptr;
-  int size = 0;                    // the engine holds no value of 2 GB or more
-  CellType type = CellType::Null;  // Gone: the record was deleted before its column was read
-};
-QVariant cellValue(const Cell& cell);
 
 // Rows of values in one compact store: the bytes of all cells of a row lie back to back in
 // large chunks, each cell is an end offset and a type byte.
@@ -314,20 +376,9 @@ class Snapshot : public RowSource {
 
 // ---- cursors over a whole table (cursor.cpp) ----
 
-struct TableInfo {
-  QString name;         // as the catalogue spells it
-  QStringList columns;  // in "select *" order
-  QString key;          // the INTEGER PRIMARY KEY column, else the rowid's name
-  int keyColumn = -1;   // its ordinal among columns, -1 for the rowid
-  QString keyIndex;     // a narrow index whose first column is the key, if any
-};
-
 // The table named by "select * from T" (T bare, [bracketed], `quoted` or "quoted"), or empty.
 QString wholeTableName(const QString& sql);
-std::optional<TableInfo> describeTable(sqlite3* db, const QString& table);
-// The statement that reads the keys of a table in ascending order.
-QString keyQuery(const TableInfo& table);
-// keyQuery for a table of an open connection (for tests that look at its query plan).
+// Engine::keyQuery for a table of an open connection (for tests that look at its query plan).
 QString keyQueryFor(const Connection& connection, const QString& table);
 
 std::unique_ptr<RowSource> openTableCursor(const std::shared_ptr<ConnectionData>& connection,

@@ -2,8 +2,6 @@
 // becomes current, so that opening a large table costs its keys and no statement stays open.
 #include "adodb_p.h"
 
-#include <sqlite3.h>
-
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -24,66 +22,6 @@ QString unquoteName(const QString& name) {
   const QChar last = name.back();
   QString inner = name.mid(1, name.size() - 2);
   return inner.replace(QString(2, last), QString(last));
-}
-
-QString keyExpression(const TableInfo& table) {
-  return table.keyColumn >= 0 ? quoteIdentifier(table.key) : table.key;
-}
-
-// The first of the rowid's names that no column has taken, or empty.
-QString rowidName(const QStringList& columns) {
-  for (const char* name : {"rowid", "_rowid_", "oid"})
-    if (!columns.contains(QLatin1String(name), Qt::CaseInsensitive)) return QLatin1String(name);
-  return QString();
-}
-
-// The narrowest usable index whose first column is the key.
-QString keyIndex(sqlite3* db, const TableInfo& table) {
-  Statement indexes(db, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE partial = 0"));
-  Statement columns(db, QStringLiteral("SELECT count(*), max(CASE WHEN seqno = 0 THEN name END) "
-                                       "FROM pragma_index_info(?1)"));
-  indexes.bind(1, table.name);
-  ResetGuard guard(indexes);
-  QString best;
-  qint64 bestWidth = 0;
-  while (indexes.step()) {
-    const QString index = indexes.value(0).toString();
-    ResetGuard columnsGuard(columns);
-    columns.bind(1, index);
-    if (!columns.step()) continue;
-    const qint64 width = columns.int64(0);
-    const bool onKey = columns.value(1).toString().compare(table.key, Qt::CaseInsensitive) == 0;
-    if (onKey && (best.isEmpty() || width < bestWidth)) {
-      best = index;
-      bestWidth = width;
-    }
-  }
-  return best;
-}
-
-// The INTEGER PRIMARY KEY column, or -1.
-int integerKeyColumn(sqlite3* db, const TableInfo& table) {
-  Statement info(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?1) WHERE pk > 0"));
-  info.bind(1, table.name);
-  ResetGuard guard(info);
-  QStringList keyColumns;
-  QString type;
-  while (info.step()) {
-    keyColumns << info.value(0).toString();
-    type = info.value(1).toString();
-  }
-  if (keyColumns.size() != 1 || type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) != 0)
-    return -1;
-  return int(table.columns.indexOf(keyColumns.front()));
-}
-
-bool hasRowid(sqlite3* db, const TableInfo& table) {
-  try {
-    Statement(db, QStringLiteral("SELECT %1 FROM %2").arg(table.key, quoteIdentifier(table.name)));
-    return true;
-  } catch (const Error&) {
-    return false;  // a WITHOUT ROWID table
-  }
 }
 
 [[noreturn]] void raiseDeleted() {
@@ -173,7 +111,9 @@ class TableCursor final : public RowSource, public ConnectionUser {
   void detach() override;
 
  private:
-  sqlite3* db() const;
+  Engine& db() const;
+  QString quote(const QString& name) const { return connection_->engine->quote(name); }
+  QString parameter(int number) const { return connection_->engine->parameter(number); }
   std::vector<qint64> readKeys();
   // After a write of its own: what the connection wrote is known, unless somebody else on the
   // connection wrote since the last look (ownBefore is the count before the write).
@@ -212,7 +152,7 @@ class TableCursor final : public RowSource, public ConnectionUser {
   Block block_;  // holds the current record after every successful seek or write
   Block spare_;  // filled by a read, and swapped in only when the read succeeded
   long lastIndex_ = -1;
-  ConnectionData::ChangeMark mark_;  // where the database stood when keys_ were read (keyset)
+  ChangeMark mark_;  // where the database stood when keys_ were read (keyset)
 };
 
 TableCursor::TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo table, bool keyset,
@@ -221,13 +161,14 @@ TableCursor::TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo t
       updatable_(updatable), isLearned_(size_t(table_.columns.size()), 0) {
   names_ = table_.columns;
   for (int c = 0; c < table_.columns.size(); ++c) all_.push_back(c);
-  if (keyset_) mark_ = connection_->changeMark();
+  if (keyset_) mark_ = db().changeMark();
   keys_ = readKeys();
   connection_->attach(this);
 }
 
 std::vector<qint64> TableCursor::readKeys() {
-  Statement keys(db(), keyQuery(table_));
+  Engine& engine = db();
+  Statement keys(engine, engine.keyQuery(table_));
   ResetGuard guard(keys);
   std::vector<qint64> read;
   while (keys.step()) read.push_back(keys.int64(0));
@@ -235,14 +176,14 @@ std::vector<qint64> TableCursor::readKeys() {
 }
 
 void TableCursor::wrote(qint64 ownBefore) {
-  if (keyset_ && mark_.own == ownBefore) mark_.own = connection_->ownChanges();
+  if (keyset_ && mark_.own == ownBefore) mark_.own = db().ownChanges();
 }
 
 // The keys are read again only when the database changed since the last look; the current
 // record (or, after a delete, the one that followed it) keeps its place.
 void TableCursor::refresh(long& pos, bool& deleted) {
   if (!keyset_) return;
-  const ConnectionData::ChangeMark now = connection_->changeMark();
+  const ChangeMark now = db().changeMark();
   if (now == mark_) return;
   std::vector<qint64> keys = readKeys();
   mark_ = now;
@@ -265,7 +206,7 @@ void TableCursor::refresh(long& pos, bool& deleted) {
   pos = moved;
   lastIndex_ = moved;
 }
-sqlite3* TableCursor::db() const {
+Engine& TableCursor::db() const {
   if (closed_)
     raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
   return connection_->handle();
@@ -285,28 +226,28 @@ Selection TableCursor::select(std::vector<int> columns) const {
   QStringList list;
   const auto key = std::find(selection.columns.begin(), selection.columns.end(), table_.keyColumn);
   if (table_.keyColumn < 0 || key == selection.columns.end()) {
-    list << keyExpression(table_);
+    list << table_.keyExpression;
     selection.firstColumn = 1;
   } else {
     selection.keyResult = int(key - selection.columns.begin());
   }
-  for (int column : selection.columns) list << quoteIdentifier(table_.columns[column]);
+  for (int column : selection.columns) list << quote(table_.columns[column]);
   selection.list = list.join(QLatin1Char(','));
   return selection;
 }
 
-// The records with keys from ?1 to ?2, in key order.
+// The records with keys from the first to the second value bound, in key order.
 QString TableCursor::rangeQuery(const Selection& selection) const {
-  return QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
-      .arg(selection.list, quoteIdentifier(table_.name), keyExpression(table_));
+  return QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN %4 AND %5 ORDER BY %3")
+      .arg(selection.list, quote(table_.name), table_.keyExpression, parameter(1), parameter(2));
 }
 
 // Prepared again when the columns a move reads have changed since.
 Statement& TableCursor::fetchStatement() {
-  sqlite3* handle = db();
+  Engine& engine = db();
   if (!fetch_.isNull() && fetchSelection_.columns == moveColumns()) return fetch_;
   Selection selection = select(moveColumns());
-  fetch_ = Statement(handle, rangeQuery(selection));
+  fetch_ = Statement(engine, rangeQuery(selection));
   fetchSelection_ = std::move(selection);
   return fetch_;
 }
@@ -393,8 +334,8 @@ void TableCursor::resync(long index) {
 }
 
 bool TableCursor::exists(qint64 key) {
-  Statement statement(db(), QStringLiteral("SELECT 1 FROM %1 WHERE %2=?1")
-                                .arg(quoteIdentifier(table_.name), keyExpression(table_)));
+  Statement statement(db(), QStringLiteral("SELECT 1 FROM %1 WHERE %2=%3")
+                                .arg(quote(table_.name), table_.keyExpression, parameter(1)));
   ResetGuard guard(statement);
   statement.bindInt64(1, key);
   return statement.step();
@@ -467,8 +408,7 @@ void TableCursor::readWritten(Statement& statement, const Selection& selection, 
 
 std::unordered_set<qint64> TableCursor::matchingKeys(const Criterion& criterion, int column) {
   Statement scan(db(), QStringLiteral("SELECT %1, %2 FROM %3")
-                           .arg(keyExpression(table_), quoteIdentifier(table_.columns[column]),
-                                quoteIdentifier(table_.name)));
+                           .arg(table_.keyExpression, quote(table_.columns[column]), quote(table_.name)));
   ResetGuard guard(scan);
   std::unordered_set<qint64> keys;
   while (scan.step())
@@ -491,9 +431,12 @@ long TableCursor::find(const Criterion& criterion, int column, long start, int d
 // Writes only if every written column that was read of the record still holds what was read:
 // another connection's change to one of them is not overwritten unseen.
 void TableCursor::update(long index, const std::map<int, QVariant>& changes) {
+  Engine& engine = db();
+  int parameters = 0;
   QStringList assignments;
   for (const auto& change : changes)
-    assignments << quoteIdentifier(table_.columns[change.first]) + QLatin1String("=?");
+    assignments << quote(table_.columns[change.first]) + QLatin1Char('=') + parameter(++parameters);
+  const int keyParameter = ++parameters;
   std::vector<Cell> before;
   QString unchanged;
   const std::vector<int> read = columnsRead(index);
@@ -502,18 +445,19 @@ void TableCursor::update(long index, const std::map<int, QVariant>& changes) {
     const Cell cell = block_.values[size_t(change.first)].cell(block_.rowOf[size_t(index - block_.first)]);
     if (cell.type == CellType::Gone) continue;
     before.push_back(cell);
-    unchanged += QStringLiteral(" AND %1 IS ? COLLATE BINARY").arg(quoteIdentifier(table_.columns[change.first]));
+    unchanged += QStringLiteral(" AND ") + engine.unchanged(table_, change.first, ++parameters);
   }
   const Selection selection = writeSelection(changes);
-  Statement statement(db(), QStringLiteral("UPDATE %1 SET %2 WHERE %3=?%4 RETURNING %5")
-                                .arg(quoteIdentifier(table_.name), assignments.join(QLatin1Char(',')),
-                                     keyExpression(table_), unchanged, selection.list));
-  int parameter = 1;
-  for (const auto& change : changes) statement.bind(parameter++, change.second);
+  Statement statement(engine, QStringLiteral("UPDATE %1 SET %2 WHERE %3=%4%5 RETURNING %6")
+                                  .arg(quote(table_.name), assignments.join(QLatin1Char(',')),
+                                       table_.keyExpression, parameter(keyParameter), unchanged,
+                                       selection.list));
+  int bound = 1;
+  for (const auto& change : changes) statement.bind(bound++, change.second);
   const qint64 key = keys_[size_t(index)];
-  statement.bindInt64(parameter++, key);
-  for (const Cell& cell : before) statement.bind(parameter++, cell);
-  const qint64 ownBefore = connection_->ownChanges();
+  statement.bindInt64(bound++, key);
+  for (const Cell& cell : before) statement.bind(bound++, cell);
+  const qint64 ownBefore = engine.ownChanges();
   if (!statement.step()) {
     statement.reset();
     if (!before.empty() && exists(key)) raiseChanged();
@@ -522,46 +466,52 @@ void TableCursor::update(long index, const std::map<int, QVariant>& changes) {
   readWritten(statement, selection, index);
   std::swap(block_, spare_);
   wrote(ownBefore);
+  engine.wrote(table_, Write::Update);
 }
 
 void TableCursor::insert(const std::map<int, QVariant>& values) {
+  Engine& engine = db();
   QStringList columns;
   QStringList parameters;
   for (const auto& value : values) {
-    columns << quoteIdentifier(table_.columns[value.first]);
-    parameters << QStringLiteral("?");
+    columns << quote(table_.columns[value.first]);
+    parameters << parameter(int(parameters.size()) + 1);
   }
   const QString target = values.empty()
                              ? QStringLiteral("DEFAULT VALUES")
                              : QStringLiteral("(%1) VALUES (%2)")
                                    .arg(columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
   const Selection selection = writeSelection(values);
-  Statement statement(db(), QStringLiteral("INSERT INTO %1 %2 RETURNING %3")
-                                .arg(quoteIdentifier(table_.name), target, selection.list));
-  int parameter = 1;
-  for (const auto& value : values) statement.bind(parameter++, value.second);
-  const qint64 ownBefore = connection_->ownChanges();
+  Statement statement(engine, QStringLiteral("INSERT INTO %1 %2 RETURNING %3")
+                                  .arg(quote(table_.name), target, selection.list));
+  int bound = 1;
+  for (const auto& value : values) statement.bind(bound++, value.second);
+  const qint64 ownBefore = engine.ownChanges();
   if (!statement.step()) raise(errors::Unspecified, QStringLiteral("The record was not added."));
   const qint64 key = statement.int64(selection.keyResult);
   readWritten(statement, selection, count());
   keys_.push_back(key);
   std::swap(block_, spare_);
   wrote(ownBefore);
+  engine.wrote(table_, Write::Insert);
 }
 
 void TableCursor::remove(long index) {
-  sqlite3* handle = db();
+  Engine& engine = db();
   if (delete_.isNull())
-    delete_ = Statement(handle, QStringLiteral("DELETE FROM %1 WHERE %2=?1")
-                                    .arg(quoteIdentifier(table_.name), keyExpression(table_)));
+    delete_ = Statement(engine, QStringLiteral("DELETE FROM %1 WHERE %2=%3")
+                                    .arg(quote(table_.name), table_.keyExpression, parameter(1)));
   Statement& statement = delete_;
-  ResetGuard guard(statement);
-  statement.bindInt64(1, keys_[size_t(index)]);
-  const qint64 ownBefore = connection_->ownChanges();
-  statement.step();
-  keys_.erase(keys_.begin() + index);
-  block_.clear();  // its indexes moved
-  wrote(ownBefore);
+  {
+    ResetGuard guard(statement);
+    statement.bindInt64(1, keys_[size_t(index)]);
+    const qint64 ownBefore = engine.ownChanges();
+    statement.step();
+    keys_.erase(keys_.begin() + index);
+    block_.clear();  // its indexes moved
+    wrote(ownBefore);
+  }
+  engine.wrote(table_, Write::Delete);
 }
 
 }  // namespace
@@ -575,40 +525,10 @@ QString wholeTableName(const QString& sql) {
   return match.hasMatch() ? unquoteName(match.captured(1)) : QString();
 }
 
-std::optional<TableInfo> describeTable(sqlite3* db, const QString& table) {
-  TableInfo info;
-  {
-    Statement master(db, QStringLiteral("SELECT name FROM sqlite_master "
-                                        "WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
-    master.bind(1, table);
-    ResetGuard guard(master);
-    if (!master.step()) return std::nullopt;
-    info.name = master.value(0).toString();
-  }
-  const Statement all(db, QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(info.name)));
-  for (int c = 0; c < all.columnCount(); ++c) info.columns << all.columnName(c);
-  info.keyColumn = integerKeyColumn(db, info);
-  if (info.keyColumn >= 0) {
-    info.key = info.columns[info.keyColumn];
-    info.keyIndex = keyIndex(db, info);
-    return info;
-  }
-  info.key = rowidName(info.columns);
-  if (info.key.isEmpty() || !hasRowid(db, info)) return std::nullopt;
-  return info;
-}
-
-QString keyQuery(const TableInfo& table) {
-  const QString indexedBy =
-      table.keyIndex.isEmpty() ? QString()
-                               : QStringLiteral(" INDEXED BY ") + quoteIdentifier(table.keyIndex);
-  return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %1")
-      .arg(keyExpression(table), quoteIdentifier(table.name), indexedBy);
-}
-
 QString keyQueryFor(const Connection& connection, const QString& table) {
-  const std::optional<TableInfo> info = describeTable(connection.d->handle(), table);
-  return info ? keyQuery(*info) : QString();
+  Engine& engine = connection.d->handle();
+  const std::optional<TableInfo> info = engine.describeTable(table);
+  return info ? engine.keyQuery(*info) : QString();
 }
 
 std::unique_ptr<RowSource> openTableCursor(const std::shared_ptr<ConnectionData>& connection,

@@ -188,7 +188,7 @@ QString bracketedForEngine(QStringView token) {
   inner.replace(QLatin1String("]]"), QLatin1String("]"));
   if (u'[' + QString(inner).replace(u']', QLatin1String("]]")) + u']' != token)
     return QString();  // not closed: the engine says what is wrong
-  return quoteIdentifier(inner);
+  return backquote(inner);
 }
 
 }  // namespace
@@ -218,6 +218,12 @@ QString translateSql(const QString& sql) {
   }
   out += QStringView(sql).mid(copied);
   return out;
+}
+
+QString backquote(const QString& name) {
+  QString quoted = name;
+  quoted.replace(QLatin1Char('`'), QLatin1String("``"));
+  return QLatin1Char('`') + quoted + QLatin1Char('`');
 }
 
 QString firstWord(const QString& sql) {

@@ -3,13 +3,8 @@
 // and only other characters are decoded and folded; nothing is allocated per call.
 #include "adodb_p.h"
 
-#include <sqlite3.h>
-
 #include <QChar>
 
-#include <cstring>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace adodb {
@@ -173,73 +168,12 @@ bool LikePattern::matches(const char* utf8, int bytes) const {
   }
 }
 
-namespace {
-
-// The compiled patterns of one connection, found by their text. A search statement names the
-// same pattern once for each field it searches; asking the engine for each call site's own copy
-// (auxdata) walks every like() of the statement on every call, which costs more than matching.
-class PatternCache {
- public:
-  const LikePattern& get(const char* text, int bytes, char32_t escape) {
-    if (last_ < entries_.size() && entries_[last_].is(text, bytes, escape))
-      return *entries_[last_].pattern;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      if (!entries_[i].is(text, bytes, escape)) continue;
-      last_ = i;
-      return *entries_[i].pattern;
-    }
-    if (entries_.size() >= kKept) entries_.erase(entries_.begin());
-    entries_.push_back({std::string(text, size_t(bytes)), escape,
-                        std::make_unique<LikePattern>(text, bytes, escape)});
-    last_ = entries_.size() - 1;
-    return *entries_.back().pattern;
-  }
-
- private:
-  static constexpr size_t kKept = 16;
-  struct Entry {
-    std::string text;
-    char32_t escape;
-    std::unique_ptr<LikePattern> pattern;
-    bool is(const char* t, int bytes, char32_t e) const {
-      return e == escape && text.size() == size_t(bytes) && std::memcmp(text.data(), t, text.size()) == 0;
-    }
-  };
-  std::vector<Entry> entries_;
-  size_t last_ = 0;
-};
-
-void deleteCache(void* cache) { delete static_cast<PatternCache*>(cache); }
-
-// The engine calls like(pattern, text [, escape]) for "text LIKE pattern [ESCAPE escape]".
-void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
-  for (int i = 0; i < argc; ++i)
-    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return;  // the result stays Null
-  char32_t escape = 0;
-  if (argc == 3) {
-    const auto* e = sqlite3_value_text(argv[2]);
-    const auto* end = e + sqlite3_value_bytes(argv[2]);
-    if (e != end) escape = decode(e, end);
-    if (escape == 0 || e != end) {
-      sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
-      return;
-    }
-  }
-  auto* cache = static_cast<PatternCache*>(sqlite3_user_data(context));
-  const auto* patternText = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-  const LikePattern& pattern = cache->get(patternText, sqlite3_value_bytes(argv[0]), escape);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-  sqlite3_result_int(context, pattern.matches(text, sqlite3_value_bytes(argv[1])) ? 1 : 0);
-}
-
-}  // namespace
-
-void registerDialect(sqlite3* db) {
-  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-  // One cache for each form of the function: the engine lets go of each with its function.
-  for (int arguments : {2, 3})
-    sqlite3_create_function_v2(db, "like", arguments, flags, new PatternCache, likeFunction,
-                               nullptr, nullptr, deleteCache);
+bool LikePattern::oneCharacter(const char* utf8, int bytes, char32_t& c) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  const unsigned char* end = p + bytes;
+  if (p == end) return false;
+  c = decode(p, end);
+  return c != 0 && p == end;
 }
 
 }  // namespace adodb

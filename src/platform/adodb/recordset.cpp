@@ -90,25 +90,25 @@ void Recordset::Open(const QString& source, const Connection& activeConnection,
     raise(errors::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
   // A copy: the progress function may let go of the Connection object meanwhile.
   const std::shared_ptr<ConnectionData> connection = activeConnection.d;
-  sqlite3* db = connection->handle();
+  Engine& engine = connection->handle();
   // Built aside and taken only when its first record was read: a failed Open leaves it closed.
   auto data = std::make_unique<Data>();
   data->location = d->location;
   forStatement(source, [&] {
     refuseNul(source);
-    const QString sql = translateSql(source);
+    const QString sql = engine.translate(source);
     const bool tableCursor = cursorType == adOpenKeyset || cursorType == adOpenStatic ||
                              cursorType == adOpenForwardOnly || cursorType == adOpenDynamic ||
                              cursorType == adOpenUnspecified;
     const QString table = tableCursor ? wholeTableName(sql) : QString();
-    const std::optional<TableInfo> info = table.isEmpty() ? std::nullopt : describeTable(db, table);
+    const std::optional<TableInfo> info = table.isEmpty() ? std::nullopt : engine.describeTable(table);
     const bool keyset = info && cursorType == adOpenKeyset;
     const bool updatable = keyset && lockType != adLockReadOnly && lockType != adLockUnspecified &&
                            connection->mode != adModeRead;
     if (info) {
       data->rows = openTableCursor(connection, *info, keyset, updatable);
     } else {
-      Statement statement(db, sql);
+      Statement statement(engine, sql);
       data->rows = std::make_unique<Snapshot>(statement);
     }
     data->cursorType = keyset ? adOpenKeyset : adOpenStatic;

@@ -1,8 +1,6 @@
 // Rows kept in memory: a snapshot of a statement, the block a table cursor reads ahead.
 #include "adodb_p.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -11,36 +9,6 @@ namespace adodb {
 namespace {
 
 constexpr size_t kChunkBytes = size_t(1) << 20;
-
-// A cell of the statement's current row, its bytes where the engine keeps them (valid until the
-// statement steps on). A number is copied to number[0, 8). The column's value object is taken
-// once and read without the engine's per-call checks: connections are opened without mutexes,
-// where the engine makes no difference between a column's value object and any other.
-Cell engineCell(sqlite3_stmt* stmt, int column, char* number) {
-  sqlite3_value* value = sqlite3_column_value(stmt, column);
-  switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER: {
-      const sqlite3_int64 integer = sqlite3_value_int64(value);
-      std::memcpy(number, &integer, 8);
-      return {number, 8, CellType::Integer};
-    }
-    case SQLITE_FLOAT: {
-      const double real = sqlite3_value_double(value);
-      std::memcpy(number, &real, 8);
-      return {number, 8, CellType::Float};
-    }
-    case SQLITE_TEXT: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-      return {text, sqlite3_value_bytes(value), CellType::Text};
-    }
-    case SQLITE_BLOB: {
-      const auto* blob = static_cast<const char*>(sqlite3_value_blob(value));
-      return {blob, sqlite3_value_bytes(value), CellType::Blob};
-    }
-    default:
-      return {};
-  }
-}
 
 }  // namespace
 
@@ -70,14 +38,11 @@ char* RowStore::reserve(size_t bytes) {
 }
 
 void RowStore::appendRow(const Statement& statement, int first) {
-  sqlite3_stmt* stmt = statement.handle();
   rowCells_.resize(size_t(columns_));
   rowNumbers_.resize(size_t(columns_) * 8);
+  statement.row(first, columns_, rowCells_.data(), rowNumbers_.data());
   size_t bytes = 0;
-  for (int c = 0; c < columns_; ++c) {
-    rowCells_[size_t(c)] = engineCell(stmt, first + c, rowNumbers_.data() + size_t(c) * 8);
-    bytes += size_t(rowCells_[size_t(c)].size);
-  }
+  for (const Cell& cell : rowCells_) bytes += size_t(cell.size);
   char* out = reserve(bytes);
   uint32_t end = 0;
   for (const Cell& cell : rowCells_) {
@@ -124,7 +89,7 @@ void Cells::clear() {
 
 void Cells::append(const Statement& statement, int column) {
   char number[8];
-  const Cell cell = engineCell(statement.handle(), column, number);
+  const Cell cell = statement.cell(column, number);
   bytes_.insert(bytes_.end(), cell.bytes, cell.bytes + cell.size);
   slots_.push_back(uint64_t(bytes_.size()) << 8 | uint64_t(cell.type));
 }
