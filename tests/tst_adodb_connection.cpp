@@ -59,6 +59,8 @@ class TestAdodbConnection : public QObject {
   }
 
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   void parseConnectionString_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("provider");

@@ -41,6 +41,8 @@ class TestAdodbCursor : public QObject {
   static QString name(Recordset& rs) { return rs.Fields(1).Value().toString(); }
 
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   void wholeTableName_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("table");
@@ -243,6 +245,7 @@ class TestAdodbCursor : public QObject {
   }
 
   void updateOfALockedFileCanBeRetried() {
+    PELMORA_FILE_ONLY("another program's lock on the file is a file's matter");
     const fixture::BusyTimeout timeout(50);
     People people;
     Recordset rs = people.open();
@@ -271,6 +274,7 @@ class TestAdodbCursor : public QObject {
   }
 
   void failedCallLeavesTheRecordsetAsItWas() {
+    PELMORA_FILE_ONLY("another program's lock on the file is a file's matter");
     QFETCH(QString, call);
     QFETCH(QString, edit);
     const fixture::BusyTimeout timeout(20);
@@ -323,6 +327,7 @@ class TestAdodbCursor : public QObject {
   }
 
   void aMovedToRecordIsReadWhileMoving() {
+    PELMORA_FILE_ONLY("another program's lock on the file is a file's matter");
     QFETCH(int, type);
     const fixture::BusyTimeout timeout(20);
     People people;
@@ -336,6 +341,7 @@ class TestAdodbCursor : public QObject {
   // Once values have been asked for, a move reads the key and those columns only: a column
   // asked for later is read then, and that read can fail without changing anything else.
   void aMoveReadsTheColumnsAskedForSoFar() {
+    PELMORA_FILE_ONLY("another program's lock on the file is a file's matter");
     const fixture::BusyTimeout timeout(20);
     People people;
     Recordset rs = people.open();
@@ -401,6 +407,7 @@ class TestAdodbCursor : public QObject {
 
   // A block read that fails halfway (a damaged page) leaves nothing behind for the next one.
   void aFailedBlockReadLeavesNoValuesBehind() {
+    PELMORA_FILE_ONLY("a damaged file is a file's matter");
     fixture::Database db;
     Connection connection = db.openWithTables();
     connection.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
@@ -428,6 +435,7 @@ class TestAdodbCursor : public QObject {
   }
 
   void utf8() {
+    PELMORA_FILE_ONLY("a column holds values of its one type, so one column cannot hold them all");
     QFETCH(QString, source);
     fixture::Database db;
     Connection connection = db.open();
@@ -481,6 +489,7 @@ class TestAdodbCursor : public QObject {
   // A write reads back the record it wrote in the same statement: the current record is the
   // written one at once, also when the file is locked right after.
   void aWrittenRecordIsCurrentAtOnce() {
+    PELMORA_FILE_ONLY("another program's lock on the file is a file's matter");
     const fixture::BusyTimeout timeout(20);
     People people;
     Recordset rs = people.open();
@@ -818,6 +827,7 @@ class TestAdodbCursor : public QObject {
     Connection other = people.db.open();
     other.Execute("delete from CustomTable where ID = 1");
     other.Execute("insert into CustomTable ([Name]) values ('Green')");
+    fixture::hearOthers(people.connection);
     QCOMPARE(rs.RecordCount(), 5L);  // until the next move
     if (move == "MoveNext") rs.MoveNext();
     if (move == "MovePrevious") rs.MovePrevious();
@@ -848,6 +858,7 @@ class TestAdodbCursor : public QObject {
     Recordset rs = people.open();
     rs.setAbsolutePosition(3);
     people.db.open().Execute("delete from CustomTable where ID = 3");
+    fixture::hearOthers(people.connection);
     if (move == "MoveNext") rs.MoveNext();
     if (move == "MovePrevious") rs.MovePrevious();
     QCOMPARE(name(rs), shown);
@@ -884,6 +895,7 @@ class TestAdodbCursor : public QObject {
   }
 
   void keyQueryUsesTheKeyIndex() {
+    PELMORA_FILE_ONLY("the file engine's query plan");
     People people;
     auto plan = [&](const QString& table) {
       Recordset rs;

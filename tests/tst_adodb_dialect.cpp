@@ -23,6 +23,8 @@ class TestAdodbDialect : public QObject {
   }
 
  private slots:
+  void initTestCase() { PELMORA_NEED_STORE(); }
+
   void translateSql_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("expected");
@@ -124,6 +126,20 @@ class TestAdodbDialect : public QObject {
     fixture::Database db;
     Connection connection = db.openWithTables();
     fixture::addPeople(connection, {{"Smith", "Paris"}});
+    if (fixture::onServer() && text.contains(QChar(0))) {
+      // The server's texts cannot hold NUL: refused, saying so, and nothing written.
+      Recordset editor;
+      editor.Open(QStringLiteral("select * from CustomTable"), connection, adOpenKeyset, adLockOptimistic);
+      editor.Fields(QStringLiteral("City")).setValue(text);
+      const auto error = fixture::errorOf([&] { editor.Update(); });
+      QVERIFY(error);
+      QCOMPARE(error->Number(), errors::CommandError);
+      QVERIFY2(error->Description().contains(QStringLiteral("NUL character")), qPrintable(error->Description()));
+      QCOMPARE(editor.EditMode(), adEditInProgress);
+      editor.CancelUpdate();
+      QCOMPARE(editor.Fields(QStringLiteral("City")).Value(), QVariant(QStringLiteral("Paris")));
+      return;
+    }
     {
       Recordset editor;
       editor.Open(QStringLiteral("select * from CustomTable"), connection, adOpenKeyset, adLockOptimistic);

@@ -1,8 +1,10 @@
-// A database file in a temporary folder, a way to look at the Error a call raises, another
-// program holding the file, and damaged files.
+// A database to test on (a file in a temporary folder, or a throwaway database on the server when
+// PELMORA_TEST_STORE=postgresql), a way to look at the Error a call raises, another program
+// holding the file, and damaged files.
 #pragma once
 
 #include "platform/adodb/adodb.h"
+#include "test_server.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,10 +14,37 @@
 
 namespace fixture {
 
-inline QString connectionString(const QString& path) {
+inline QString connectionString(const QString& source) {
   return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Persist Security Info=False")
-      .arg(path);
+      .arg(source);
 }
+
+// Whether the data tests run on the database server.
+inline bool onServer() { return test_server::onServer(); }
+
+// Why the store the tests run on cannot be had, or empty.
+inline QString storeMissing() {
+  QString reason;
+  if (onServer() && !test_server::available(&reason)) return reason;
+  return QString();
+}
+
+// In initTestCase: without the store the tests run on, skip them all (fail them when a server is
+// required).
+#define PELMORA_NEED_STORE()                                         \
+  do {                                                               \
+    const QString missing = fixture::storeMissing();                 \
+    if (!missing.isEmpty()) {                                        \
+      if (test_server::required()) QFAIL(qPrintable(missing));       \
+      QSKIP(qPrintable(missing));                                    \
+    }                                                                \
+  } while (0)
+
+// For a case about files alone (a damaged file, another program's lock on the file).
+#define PELMORA_FILE_ONLY(why)                                               \
+  do {                                                                       \
+    if (fixture::onServer()) QSKIP("On the database server: " why);          \
+  } while (0)
 
 // The Error that f raises, or nothing.
 template <typename F>
@@ -34,22 +63,32 @@ long errorNumber(F&& f) {
   return error ? error->Number() : 0;
 }
 
-// An empty file is an empty database to the engine; Open never creates one.
+// An empty database: an empty file (an empty database to the engine; Open never creates one),
+// or a new database on the server.
 class Database {
  public:
   explicit Database(const QString& name = QStringLiteral("Viruvezadi.mdb"))
       : path_(dir_.filePath(name)) {
+    if (onServer()) {
+      source_ = test_server::createDatabase();
+      return;
+    }
+    source_ = path_;
     QFile file(path_);
     file.open(QIODevice::WriteOnly);
   }
 
+  // The file (for the cases about files alone).
   QString path() const { return path_; }
   QString folder() const { return dir_.path(); }
+  // What the connection string names: the file, or the server's address.
+  QString source() const { return source_; }
+  QString connectionString() const { return fixture::connectionString(source_); }
 
   adodb::Connection open(int mode = adodb::adModeUnknown) const {
     adodb::Connection connection;
     connection.setMode(mode);
-    connection.Open(connectionString(path_));
+    connection.Open(connectionString());
     return connection;
   }
 
@@ -66,7 +105,14 @@ class Database {
  private:
   QTemporaryDir dir_;
   QString path_;
+  QString source_;
 };
+
+// A server connection hears of other connections' writes with the server's next answer; a file
+// connection at once. Called where a test has another connection write and then moves at once.
+inline void hearOthers(adodb::Connection& connection) {
+  if (onServer()) connection.Execute(QStringLiteral("select 1"));
+}
 
 // Adds records (Name, City) through Execute; the IDs run from 1.
 inline void addPeople(adodb::Connection& connection, const QList<QPair<QString, QString>>& people) {

@@ -169,6 +169,11 @@ class Connection {
   // opened afterwards).
   static void setBusyTimeoutMs(int ms);
   static int busyTimeoutMs();
+  // How long a statement may run on a database server before the server stops it (connections
+  // opened afterwards; 0: no limit), so that a row another user keeps locked never hangs a
+  // window. A file's statements are not limited.
+  static void setStatementTimeoutMs(int ms);
+  static int statementTimeoutMs();
 
   // Watches long statements: while a statement of this connection runs, tick is called about
   // every progressIntervalMs() (never for a statement done sooner). Returning false cancels the

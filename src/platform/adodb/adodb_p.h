@@ -107,14 +107,20 @@ enum class Write { Insert, Update, Delete };
 class Engine {
  public:
   virtual ~Engine() = default;
+  // The database as descriptions and Connection::DataSource name it: the file's path, or the
+  // server as host:port/database.
+  virtual QString source() const = 0;
 
   // Prepares the one statement of sql; raises CommandError when there is none or more than one
   // (blanks, comments and semicolons may follow it).
   virtual std::unique_ptr<EngineStatement> prepare(const QString& sql) = 0;
+  // The same for a statement of the application (translated already): its results show only
+  // what the application's tables hold (no hidden column).
+  virtual std::unique_ptr<EngineStatement> prepareApplication(const QString& sql) { return prepare(sql); }
   // The application's statement text as this engine runs it.
-  virtual QString translate(const QString& sql) const = 0;
-  // Runs one translated statement that returns no rows; a schema change runs against the schema
-  // the database holds now. Returns the rows it changed.
+  virtual QString translate(const QString& sql) = 0;
+  // Translates and runs one statement of the application that returns no rows; a schema change
+  // runs against the schema the database holds now. Returns the rows it changed.
   virtual long execute(const QString& sql) = 0;
   virtual QString quote(const QString& name) const = 0;
   virtual QString parameter(int number) const = 0;  // the n-th (1-based) bound value
@@ -122,6 +128,8 @@ class Engine {
   virtual std::optional<TableInfo> describeTable(const QString& table) = 0;
   // The statement that reads the keys of a table in ascending order.
   virtual QString keyQuery(const TableInfo& table) const = 0;
+  // The keys of a table in ascending order.
+  virtual std::vector<qint64> readKeys(const TableInfo& table) = 0;
   // A condition that the column still holds the value bound at parameter, to the byte.
   virtual QString unchanged(const TableInfo& table, int column, int parameter) const = 0;
   // The schema rowset's statement, with its two restrictions bound (see Connection::OpenSchema).
@@ -145,6 +153,9 @@ class Engine {
 
 // Opens a database file; raises with the path and the reason (missing, damaged, locked...).
 std::unique_ptr<Engine> openFile(const QString& path, bool readOnly, Progress& progress);
+// Opens a database on a server named by a libpq address (server_engine.cpp); raises Unspecified
+// when it cannot be reached, or when the address holds a password.
+std::unique_ptr<Engine> openServer(const QString& address, bool readOnly, Progress& progress);
 
 // A prepared statement; finalized when it goes. step() resets the statement before it raises.
 class Statement {
@@ -233,6 +244,10 @@ class LikePattern {
   char32_t escape() const { return escape_; }
   // Whether the text is exactly one character (an ESCAPE must be), and which.
   static bool oneCharacter(const char* utf8, int bytes, char32_t& c);
+  // The same matches as a regular expression (advanced syntax, "~"): anchored at both ends, each
+  // letter a class of every character that folds as it does, characters outside ASCII letters
+  // and digits written as \u or \U escapes.
+  QString regex() const;
 
  private:
   enum class Op : uint8_t { Literal, One, Any, Set };
@@ -249,10 +264,27 @@ class LikePattern {
   void compile(const unsigned char* p, const unsigned char* end);
   bool compileSet(const unsigned char*& p, const unsigned char* end);
   bool matchesItem(const Item& item, char32_t c, char32_t folded) const;
+  QString regexSet(const Item& item) const;
   std::vector<Item> items_;
   std::vector<Range> ranges_;
   char32_t escape_;
 };
+
+// A statement text read as tokens (dialect.cpp): a word (names, keywords and numbers), a quoted
+// name ([...], `...` or "..."), a quoted text ('...'), one symbol, or blanks and comments.
+struct Token {
+  enum Kind { Word, Quoted, Text, Symbol, Blank } kind;
+  int begin;
+  int end;
+};
+Token nextToken(const QString& sql, int i);
+// The tokens that carry meaning (no blanks or comments).
+std::vector<Token> tokenize(const QString& sql);
+// Indexes of the tokens standing in the place of a column type (CREATE TABLE, ALTER TABLE ADD,
+// CAST).
+std::vector<size_t> typePlaces(const QString& sql, const std::vector<Token>& tokens);
+// MEMO, LONGTEXT, LONGCHAR and NOTE: the Access long text types.
+bool isTextType(const QString& word);
 
 // The first word of a statement, after blanks and comments; empty when it starts otherwise.
 QString firstWord(const QString& sql);

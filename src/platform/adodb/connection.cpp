@@ -8,6 +8,7 @@ namespace adodb {
 namespace {
 
 int s_busyTimeoutMs = 2000;
+int s_statementTimeoutMs = 60000;
 int s_progressIntervalMs = 25;
 
 // Reads a value from text[i]: quoted (a doubled quote stands for one) or up to the next ';'.
@@ -138,9 +139,11 @@ void Connection::setMode(int mode) {
 void Connection::Open(const QString& connectionString, const QString&, const QString&, long) {
   if (d->engine) raise(errors::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
   const QString source = dataSourceOf(connectionString);
-  d->engine = openFile(source, d->mode == adModeRead, d->progress);
+  const bool readOnly = d->mode == adModeRead;
+  d->engine = isServerAddress(source) ? openServer(source.trimmed(), readOnly, d->progress)
+                                      : openFile(source, readOnly, d->progress);
   d->connectionString = connectionString;
-  d->dataSource = source;
+  d->dataSource = d->engine->source();
   d->engine->watchProgress();
 }
 
@@ -150,7 +153,7 @@ long Connection::Execute(const QString& sql, long) {
   const std::shared_ptr<ConnectionData> running = d;
   return forStatement(sql, [&] {
     refuseNul(sql);
-    return engine.execute(engine.translate(sql));
+    return engine.execute(sql);
   });
 }
 
@@ -220,6 +223,10 @@ qint64 Connection::SchemaVersion() const { return d->handle().schemaVersion(); }
 void Connection::setBusyTimeoutMs(int ms) { s_busyTimeoutMs = std::max(0, ms); }
 
 int Connection::busyTimeoutMs() { return s_busyTimeoutMs; }
+
+void Connection::setStatementTimeoutMs(int ms) { s_statementTimeoutMs = std::max(0, ms); }
+
+int Connection::statementTimeoutMs() { return s_statementTimeoutMs; }
 
 void Connection::setProgress(std::function<bool()> tick) {
   d->refuseWhileTicking();

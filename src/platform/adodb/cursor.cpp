@@ -166,14 +166,7 @@ TableCursor::TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo t
   connection_->attach(this);
 }
 
-std::vector<qint64> TableCursor::readKeys() {
-  Engine& engine = db();
-  Statement keys(engine, engine.keyQuery(table_));
-  ResetGuard guard(keys);
-  std::vector<qint64> read;
-  while (keys.step()) read.push_back(keys.int64(0));
-  return read;
-}
+std::vector<qint64> TableCursor::readKeys() { return db().readKeys(table_); }
 
 void TableCursor::wrote(qint64 ownBefore) {
   if (keyset_ && mark_.own == ownBefore) mark_.own = db().ownChanges();

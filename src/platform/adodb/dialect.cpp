@@ -12,12 +12,6 @@ namespace adodb {
 
 namespace {
 
-struct Token {
-  enum Kind { Word, Quoted, Text, Symbol, Blank } kind;
-  int begin;
-  int end;
-};
-
 bool isWordChar(QChar c) {
   return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() > 0x7f;
 }
@@ -52,6 +46,8 @@ int blankEnd(const QString& sql, int i) {
   return -1;
 }
 
+}  // namespace
+
 Token nextToken(const QString& sql, int i) {
   const QChar c = sql[i];
   const int blank = blankEnd(sql, i);
@@ -67,7 +63,6 @@ Token nextToken(const QString& sql, int i) {
   return {Token::Symbol, i, i + 1};
 }
 
-// The tokens that carry meaning (no blanks or comments).
 std::vector<Token> tokenize(const QString& sql) {
   std::vector<Token> tokens;
   for (int i = 0; i < sql.size();) {
@@ -77,6 +72,8 @@ std::vector<Token> tokenize(const QString& sql) {
   }
   return tokens;
 }
+
+namespace {
 
 class TypeFinder {
  public:
@@ -168,14 +165,18 @@ class TypeFinder {
   std::vector<size_t> places_;
 };
 
+}  // namespace
+
+std::vector<size_t> typePlaces(const QString& sql, const std::vector<Token>& tokens) {
+  return TypeFinder(sql, tokens).typePlaces();
+}
+
 bool isTextType(const QString& word) {
   static const char* const types[] = {"memo", "longtext", "longchar", "note"};
   for (const char* type : types)
     if (word.compare(QLatin1String(type), Qt::CaseInsensitive) == 0) return true;
   return false;
 }
-
-}  // namespace
 
 namespace {
 
@@ -196,7 +197,7 @@ QString bracketedForEngine(QStringView token) {
 QString translateSql(const QString& sql) {
   const std::vector<Token> tokens = tokenize(sql);
   std::map<size_t, QString> replacements;  // token index: its new text
-  for (size_t place : TypeFinder(sql, tokens).typePlaces()) {
+  for (size_t place : typePlaces(sql, tokens)) {
     if (place >= tokens.size() || tokens[place].kind != Token::Word) continue;
     const Token& token = tokens[place];
     if (isTextType(sql.mid(token.begin, token.end - token.begin)))

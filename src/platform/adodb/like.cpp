@@ -5,6 +5,9 @@
 
 #include <QChar>
 
+#include <cctype>
+
+#include <unordered_map>
 #include <vector>
 
 namespace adodb {
@@ -166,6 +169,90 @@ bool LikePattern::matches(const char* utf8, int bytes) const {
     t = starText;
     pi = starItem;
   }
+}
+
+namespace {
+
+// Every character whose simple case folding gives f, f itself first: the characters a folded one
+// stands for. Read from the whole of Unicode once.
+const std::vector<char32_t>& foldsTo(char32_t f) {
+  static const std::unordered_map<char32_t, std::vector<char32_t>> variants = [] {
+    std::unordered_map<char32_t, std::vector<char32_t>> all;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+      const char32_t folded = fold(c);
+      if (folded == c) continue;
+      std::vector<char32_t>& list = all[folded];
+      if (list.empty()) list.push_back(folded);
+      list.push_back(c);
+    }
+    return all;
+  }();
+  static thread_local std::vector<char32_t> alone(1);
+  const auto found = variants.find(f);
+  if (found != variants.end()) return found->second;
+  alone[0] = f;
+  return alone;
+}
+
+// A character written so that no regular expression reads it as an operator.
+QString regexCharacter(char32_t c) {
+  if (c < 0x80 && std::isalnum(int(c))) return QString(QChar(char16_t(c)));
+  if (c <= 0xFFFF) return QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+  return QStringLiteral("\\U%1").arg(uint(c), 8, 16, QLatin1Char('0'));
+}
+
+// Set ranges larger than this are given by their ends only, not character by character.
+constexpr char32_t kEnumeratedRange = 4096;
+
+}  // namespace
+
+QString LikePattern::regex() const {
+  QString out = QStringLiteral("^");
+  for (const Item& item : items_) {
+    switch (item.op) {
+      case Op::Any:
+        out += QLatin1String(".*");
+        break;
+      case Op::One:
+        out += QLatin1Char('.');
+        break;
+      case Op::Literal: {
+        const std::vector<char32_t>& all = foldsTo(item.cp);
+        if (all.size() == 1) {
+          out += regexCharacter(all[0]);
+          break;
+        }
+        out += QLatin1Char('[');
+        for (char32_t c : all) out += regexCharacter(c);
+        out += QLatin1Char(']');
+        break;
+      }
+      case Op::Set:
+        out += regexSet(item);
+        break;
+    }
+  }
+  return out + QLatin1Char('$');
+}
+
+// A character matches a range as written or by its folding; a class holds both.
+QString LikePattern::regexSet(const Item& item) const {
+  QString members;
+  auto range = [&](char32_t low, char32_t high) {
+    if (low > high) return;  // matches nothing, as in matchesItem
+    members += regexCharacter(low);
+    if (high > low) members += QLatin1Char('-') + regexCharacter(high);
+  };
+  for (uint32_t i = item.first; i < item.last; ++i) {
+    const Range& r = ranges_[i];
+    range(r.low, r.high);
+    range(r.foldedLow, r.foldedHigh);
+    if (r.foldedLow > r.foldedHigh || r.foldedHigh - r.foldedLow >= kEnumeratedRange) continue;
+    for (char32_t f = r.foldedLow; f <= r.foldedHigh; ++f)
+      for (char32_t c : foldsTo(f)) members += regexCharacter(c);
+  }
+  if (members.isEmpty()) return item.negated ? QStringLiteral(".") : QStringLiteral("(?!)");
+  return (item.negated ? QLatin1String("[^") : QLatin1String("[")) + members + QLatin1Char(']');
 }
 
 bool LikePattern::oneCharacter(const char* utf8, int bytes, char32_t& c) {

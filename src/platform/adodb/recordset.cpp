@@ -100,7 +100,7 @@ void Recordset::Open(const QString& source, const Connection& activeConnection,
     const bool tableCursor = cursorType == adOpenKeyset || cursorType == adOpenStatic ||
                              cursorType == adOpenForwardOnly || cursorType == adOpenDynamic ||
                              cursorType == adOpenUnspecified;
-    const QString table = tableCursor ? wholeTableName(sql) : QString();
+    const QString table = tableCursor ? wholeTableName(source) : QString();
     const std::optional<TableInfo> info = table.isEmpty() ? std::nullopt : engine.describeTable(table);
     const bool keyset = info && cursorType == adOpenKeyset;
     const bool updatable = keyset && lockType != adLockReadOnly && lockType != adLockUnspecified &&
@@ -108,7 +108,7 @@ void Recordset::Open(const QString& source, const Connection& activeConnection,
     if (info) {
       data->rows = openTableCursor(connection, *info, keyset, updatable);
     } else {
-      Statement statement(engine, sql);
+      Statement statement(engine.prepareApplication(sql));
       data->rows = std::make_unique<Snapshot>(statement);
     }
     data->cursorType = keyset ? adOpenKeyset : adOpenStatic;

@@ -100,9 +100,10 @@ Snapshot::Snapshot(Statement& statement) {
   ResetGuard guard(statement);
   bool row = statement.step();
   const int columns = statement.columnCount();
-  for (int c = 0; c < columns; ++c) names_ << statement.columnName(c);
   rows_.clear(columns);
   for (; row; row = statement.step()) rows_.appendRow(statement);
+  // Named once every row is read: an engine may have to ask its catalogue for the names.
+  for (int c = 0; c < columns; ++c) names_ << statement.columnName(c);
 }
 
 long RowSource::find(const Criterion& criterion, int column, long start, int direction) {

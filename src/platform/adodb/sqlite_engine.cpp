@@ -452,10 +452,11 @@ class SqliteEngine final : public Engine {
     sqlite3_close_v2(db_);
   }
 
+  QString source() const override { return path_; }
   std::unique_ptr<EngineStatement> prepare(const QString& sql) override {
     return std::make_unique<SqliteStatement>(db_, path_, sql);
   }
-  QString translate(const QString& sql) const override { return translateSql(sql); }
+  QString translate(const QString& sql) override { return translateSql(sql); }
   long execute(const QString& sql) override;
   // Backquotes, not double quotes: the engine reads a double-quoted name that matches no column
   // as a text, so a column dropped by another connection would come back as its own name.
@@ -464,6 +465,12 @@ class SqliteEngine final : public Engine {
 
   std::optional<TableInfo> describeTable(const QString& table) override;
   QString keyQuery(const TableInfo& table) const override;
+  std::vector<qint64> readKeys(const TableInfo& table) override {
+    SqliteStatement keys(db_, path_, keyQuery(table));
+    std::vector<qint64> read;
+    while (keys.step()) read.push_back(keys.int64(0));
+    return read;
+  }
   QString unchanged(const TableInfo& table, int column, int parameter) const override {
     return QStringLiteral("%1 IS %2 COLLATE BINARY").arg(quote(table.columns[column]), this->parameter(parameter));
   }
@@ -534,7 +541,8 @@ long SqliteEngine::changeSchema(const QString& sql) {
 }
 
 long SqliteEngine::execute(const QString& sql) {
-  return changesSchema(sql) ? changeSchema(sql) : runCounted(sql);
+  const QString text = translateSql(sql);
+  return changesSchema(text) ? changeSchema(text) : runCounted(text);
 }
 
 std::unique_ptr<EngineStatement> SqliteEngine::schemaRowset(SchemaEnum schema, const QVariant& table,

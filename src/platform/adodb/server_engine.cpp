@@ -1,0 +1,930 @@
+// The server engine: a PostgreSQL database over libpq behind Engine.
+//
+// - Statements are sent asynchronously; while one runs the connection waits on its socket and
+//   calls the progress function every progressIntervalMs(). Cancelling sends a cancel request,
+//   and the statement fails with OperationCancelled whatever the server answered; a statement
+//   the layer runs outside a transaction then runs inside one of its own, rolled back.
+// - Rows come one by one (single-row mode), keys by a binary COPY: no result holds a large table.
+// - After each write that adds or deletes records the layer sends a notification, and after each
+//   schema change another; every connection listens, so that a keyset learns of others' inserts
+//   and deletes, and SchemaVersion of others' schema changes, without asking the server.
+// - A connection lost in a call fails that call ("cannot be reached"); the next call connects
+//   again. Descriptions name the server as host:port/database, never a password.
+#include "server_dialect.h"
+
+#include <libpq-fe.h>
+
+#include <QtEndian>
+
+#include <poll.h>
+
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+
+namespace adodb {
+
+namespace {
+
+constexpr Oid kBoolOid = 16, kByteaOid = 17, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23,
+              kOidOid = 26, kFloat4Oid = 700, kFloat8Oid = 701, kNumericOid = 1700;
+const char* const kRowsChannel = "pelmora_rows";
+const char* const kSchemaChannel = "pelmora_schema";
+// BeginTrans takes this transaction-level advisory lock, so two field designers never interleave.
+constexpr qint64 kDesignLock = 0x70656c6d6f7261;
+constexpr const char* kConnectTimeoutSeconds = "10";
+
+// The spelling an object's comment gives, when the layer wrote it; else Null. Read by the server:
+// a parser here would drop a leading U+FEFF of a name.
+QString commentedName(const QString& comment) {
+  return QStringLiteral("CASE WHEN left(%1, 1) = '{' AND %1 LIKE '%\"pelmora\":1%' THEN (%1::jsonb ->> 'name') END")
+      .arg(comment);
+}
+
+QString commentedType(const QString& comment, const QString& otherwise) {
+  return QStringLiteral("CASE WHEN left(%1, 1) = '{' AND %1 LIKE '%\"pelmora\":1%' THEN (%1::jsonb ->> 'type') "
+                        "ELSE %2 END")
+      .arg(comment, otherwise);
+}
+
+const QString kSchemaTables =
+    QStringLiteral(
+        "SELECT NULL::text AS \"TABLE_CATALOG\", NULL::text AS \"TABLE_SCHEMA\", name AS \"TABLE_NAME\", "
+        "type AS \"TABLE_TYPE\", NULL::text AS \"DESCRIPTION\" FROM ("
+        "SELECT coalesce(%1, c.relname::text) AS name, "
+        "CASE WHEN n.nspname IN ('pg_catalog', 'information_schema') THEN 'SYSTEM TABLE' "
+        "WHEN c.relkind IN ('v', 'm') THEN 'VIEW' ELSE 'TABLE' END AS type "
+        "FROM pg_class AS c JOIN pg_namespace AS n ON n.oid = c.relnamespace "
+        "CROSS JOIN LATERAL (SELECT obj_description(c.oid, 'pg_class') AS td) AS d "
+        "WHERE c.relkind IN ('r', 'p', 'v', 'm') "
+        "AND (n.nspname = current_schema() OR n.nspname IN ('pg_catalog', 'information_schema'))) AS t "
+        "WHERE ($1::text IS NULL OR lower(name COLLATE \"C\") = lower($1::text COLLATE \"C\")) "
+        "AND ($2::text IS NULL OR lower(type) = lower($2::text)) "
+        "ORDER BY name COLLATE \"C\"")
+        .arg(commentedName(QStringLiteral("d.td")));
+
+// Tables of the database's own schema; the hidden row number is no column of theirs.
+const QString kSchemaColumns =
+    QStringLiteral(
+        "SELECT NULL::text AS \"TABLE_CATALOG\", NULL::text AS \"TABLE_SCHEMA\", t AS \"TABLE_NAME\", "
+        "col AS \"COLUMN_NAME\", ordinal AS \"ORDINAL_POSITION\", dtype AS \"DATA_TYPE\" FROM ("
+        "SELECT coalesce(%1, c.relname::text) AS t, coalesce(%2, a.attname::text) AS col, "
+        "row_number() OVER (PARTITION BY c.oid ORDER BY a.attnum) AS ordinal, %3 AS dtype "
+        "FROM pg_class AS c JOIN pg_attribute AS a ON a.attrelid = c.oid "
+        "CROSS JOIN LATERAL (SELECT obj_description(c.oid, 'pg_class') AS td, "
+        "col_description(c.oid, a.attnum) AS cd) AS d "
+        "WHERE c.relkind IN ('r', 'p') AND c.relnamespace = current_schema()::regnamespace "
+        "AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> '%4') AS x "
+        "WHERE ($1::text IS NULL OR lower(t COLLATE \"C\") = lower($1::text COLLATE \"C\")) "
+        "AND ($2::text IS NULL OR lower(col COLLATE \"C\") = lower($2::text COLLATE \"C\")) "
+        "ORDER BY t COLLATE \"C\", ordinal")
+        .arg(commentedName(QStringLiteral("d.td")), commentedName(QStringLiteral("d.cd")),
+             commentedType(QStringLiteral("d.cd"), QStringLiteral("upper(format_type(a.atttypid, a.atttypmod))")),
+             kHiddenRowNumber);
+
+const QString kDescribeTable =
+    QStringLiteral(
+        "SELECT coalesce(%1, c.relname::text), a.attname, coalesce(%2, a.attname::text), "
+        "format_type(a.atttypid, a.atttypmod), a.atttypid IN (20, 21, 23) AND EXISTS (SELECT 1 FROM "
+        "pg_index AS i WHERE i.indrelid = c.oid AND i.indisprimary AND i.indnatts = 1 AND i.indkey[0] = "
+        "a.attnum) FROM pg_class AS c JOIN pg_attribute AS a ON a.attrelid = c.oid "
+        "CROSS JOIN LATERAL (SELECT obj_description(c.oid, 'pg_class') AS td, "
+        "col_description(c.oid, a.attnum) AS cd) AS d "
+        "WHERE c.relname = $1 AND c.relnamespace = current_schema()::regnamespace "
+        "AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")
+        .arg(commentedName(QStringLiteral("d.td")), commentedName(QStringLiteral("d.cd")));
+
+const QString kColumnSpellings =
+    QStringLiteral("SELECT attnum, coalesce(%1, attname::text) FROM pg_attribute CROSS JOIN LATERAL "
+                   "(SELECT col_description(attrelid, attnum) AS cd) AS d WHERE attrelid = $1 AND attnum > 0")
+        .arg(commentedName(QStringLiteral("d.cd")));
+
+const QString kFollowKeyFunction = QStringLiteral(
+    "CREATE OR REPLACE FUNCTION pelmora_follow_key() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+    "DECLARE top bigint; "
+    "seq text := pg_get_serial_sequence(format('%I.%I', TG_TABLE_SCHEMA, TG_TABLE_NAME), TG_ARGV[0]); "
+    "BEGIN EXECUTE format('SELECT max(%I) FROM pelmora_added', TG_ARGV[0]) INTO top; "
+    "IF top > coalesce(pg_sequence_last_value(seq::regclass), 0) THEN PERFORM setval(seq, top); END IF; "
+    "RETURN NULL; END $f$");
+
+// The number a command status ends with ("INSERT 0 5", "UPDATE 3"), for writes only.
+long changedRows(const char* status) {
+  for (const char* verb : {"INSERT ", "UPDATE ", "DELETE ", "MERGE "})
+    if (std::strncmp(status, verb, std::strlen(verb)) == 0) {
+      const char* number = std::strrchr(status, ' ');
+      return number ? std::atol(number + 1) : 0;
+    }
+  return 0;
+}
+
+// The first line of a libpq message, without its "FATAL:" or "ERROR:".
+QString firstLine(const char* message) {
+  QString text = QString::fromUtf8(message).trimmed();
+  text = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+  for (const char* prefix : {"FATAL:", "ERROR:"})
+    if (text.startsWith(QLatin1String(prefix))) text = text.mid(int(std::strlen(prefix))).trimmed();
+  return text;
+}
+
+struct Param {
+  QByteArray value;
+  bool null = true;
+  int format = 0;  // 1: binary (a blob)
+  Oid type = 0;    // 0: the server infers it
+};
+
+class PgEngine;
+
+class PgStatement final : public EngineStatement {
+ public:
+  PgStatement(PgEngine& engine, const QString& sql, bool application, bool script = false)
+      : engine_(engine), sql_(sql), text_(sql.toUtf8()), application_(application), script_(script) {}
+  ~PgStatement() override;
+  PgStatement(const PgStatement&) = delete;
+  PgStatement& operator=(const PgStatement&) = delete;
+
+  QString sql() const override { return sql_; }
+  void bind(int index, const QVariant& value) override;
+  void bindInt64(int index, qint64 value) override {
+    Param& p = param(index);
+    p = Param();
+    p.value = QByteArray::number(value);
+    p.null = false;
+  }
+  void bind(int index, const Cell& cell) override;
+  bool step() override;
+  void reset() override;
+  int columnCount() const override { return int(columns_.size()); }
+  QString columnName(int column) const override;
+  qint64 int64(int column) const override {
+    return std::strtoll(PQgetvalue(row_, 0, columns_[size_t(column)]), nullptr, 10);
+  }
+  Cell cell(int column, char* number) const override;
+  void row(int first, int count, Cell* cells, char* numbers) const override {
+    for (int c = 0; c < count; ++c) cells[c] = cell(first + c, numbers + size_t(c) * 8);
+  }
+  long changes() const { return changes_; }
+  bool running() const { return state_ == State::Running; }
+  void drain();
+
+ private:
+  enum class State { Ready, Running, Done };
+  Param& param(int index) {
+    if (index < 1) raise(errors::BadArgument, QStringLiteral("Parameters are numbered from 1."));
+    if (size_t(index) > params_.size()) params_.resize(size_t(index));
+    return params_[size_t(index) - 1];
+  }
+  void start();
+  void describe(const PGresult* result);
+  [[noreturn]] void fail(PGresult* error);
+
+  PgEngine& engine_;
+  QString sql_;
+  QByteArray text_;
+  bool application_;
+  bool script_;
+  std::vector<Param> params_;
+  State state_ = State::Ready;
+  bool described_ = false;
+  PGresult* row_ = nullptr;   // the current row
+  std::vector<int> columns_;  // the result's columns shown, in order
+  std::vector<Oid> types_;
+  std::vector<QString> names_;
+  std::vector<std::pair<Oid, int>> origins_;  // the table column each comes from, if any
+  mutable std::vector<QByteArray> blobs_;     // decoded for the current row
+  long changes_ = 0;
+};
+
+class PgEngine final : public Engine {
+ public:
+  PgEngine(const QString& address, bool readOnly, Progress& progress);
+  ~PgEngine() override { PQfinish(conn_); }
+
+  QString source() const override { return server_; }
+  std::unique_ptr<EngineStatement> prepare(const QString& sql) override {
+    return std::make_unique<PgStatement>(*this, sql, false);
+  }
+  std::unique_ptr<EngineStatement> prepareApplication(const QString& sql) override {
+    return std::make_unique<PgStatement>(*this, sql, true);
+  }
+  QString translate(const QString& sql) override;
+  long execute(const QString& sql) override;
+  QString quote(const QString& name) const override {
+    spellings_[serverName(name)] = name;
+    return serverQuote(name);
+  }
+  QString parameter(int number) const override { return QLatin1Char('$') + QString::number(number); }
+
+  std::optional<TableInfo> describeTable(const QString& table) override;
+  QString keyQuery(const TableInfo& table) const override {
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(table.keyExpression, quote(table.name));
+  }
+  std::vector<qint64> readKeys(const TableInfo& table) override;
+  // Text compares by its bytes, not by the column's collation (which may ignore case).
+  QString unchanged(const TableInfo& table, int column, int parameter) const override {
+    const QString& type = table.types[column];
+    const bool text = type == QLatin1String("text") || type.startsWith(QLatin1String("character"));
+    return QStringLiteral("%1%2 IS NOT DISTINCT FROM %3")
+        .arg(quote(table.columns[column]), text ? QStringLiteral(" COLLATE \"C\"") : QString(),
+             this->parameter(parameter));
+  }
+  std::unique_ptr<EngineStatement> schemaRowset(SchemaEnum schema, const QVariant& table,
+                                                const QVariant& second) override;
+
+  bool inTransaction() override {
+    const PGTransactionStatusType status = PQtransactionStatus(conn_);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+  }
+  void begin() override;
+  void commit() override;
+  void rollback() override { run(QStringLiteral("ROLLBACK")); }
+
+  int maxColumns() override { return 1600; }
+  qint64 schemaVersion() override {
+    hearNews();
+    return schemaVersion_;
+  }
+  ChangeMark changeMark() override {
+    hearNews();
+    return {othersWrote_, ownWrites_};
+  }
+  qint64 ownChanges() override { return ownWrites_; }
+  void wrote(const TableInfo& table, Write write) override {
+    if (write != Write::Update) notify(kRowsChannel, serverName(table.name));
+  }
+  void watchProgress() override {}
+
+  // ---- for the statements ----
+  // The connection, connected again when it was lost in an earlier call. A statement still
+  // running (another one's) is read to its end first.
+  PGconn* live(PgStatement* starting);
+  PGconn* connection() const { return conn_; }
+  void finished(PgStatement* statement) {
+    if (active_ == statement) active_ = nullptr;
+  }
+  void started(PgStatement* statement) {
+    active_ = statement;
+    cancelled_ = false;
+    progress_.sinceTick.restart();
+  }
+  void await();
+  void tickWhileReading();
+  bool cancelled() const { return cancelled_; }
+  [[noreturn]] void raiseResult(PGresult* result, const QString& sql);
+  [[noreturn]] void raiseLost(const QString& sql) const;
+  void counted(long changed) { ownWrites_ += changed; }
+  QString spelling(const std::pair<Oid, int>& origin, const QString& name);
+
+ private:
+  void connect();
+  void setUpSession();
+  void hearNews();
+  void cancel();
+  void run(const QString& sql);
+  long runCounted(const QString& sql);
+  void notify(const char* channel, const QString& payload) {
+    run(QStringLiteral("NOTIFY %1, %2").arg(QLatin1String(channel), QStringLiteral("'%1'").arg(QString(payload).replace(QLatin1Char('\''), QLatin1String("''")))));
+  }
+  void ensureNocase();
+  QString describeError(const QString& state, const QString& message) const;
+  QString respell(QString message) const;
+
+  QString address_;
+  bool readOnly_;
+  Progress& progress_;
+  PGconn* conn_ = nullptr;
+  QString server_;  // host:port/database
+  PgStatement* active_ = nullptr;
+  bool cancelled_ = false;
+  bool nocaseReady_ = false;
+  qint64 othersWrote_ = 0;
+  qint64 ownWrites_ = 0;
+  qint64 schemaVersion_ = 0;
+  mutable std::map<QString, QString> spellings_;  // server name: the application's spelling
+  std::unordered_map<Oid, std::map<int, QString>> columnNames_;
+};
+
+// ---- statements ----
+
+PgStatement::~PgStatement() {
+  try {
+    reset();
+  } catch (...) {
+    // A connection lost while reading what was left: nothing to give back.
+  }
+}
+
+void PgStatement::bind(int index, const QVariant& value) {
+  Param& p = param(index);
+  p = Param();
+  if (!value.isValid() || value.isNull()) return;
+  p.null = false;
+  switch (value.typeId()) {
+    case QMetaType::QString: {
+      const QString text = value.toString();
+      if (text.contains(QChar(0)))
+        raise(errors::CommandError,
+              QStringLiteral("The database server cannot store a text holding the NUL character (code 0)."));
+      p.value = text.toUtf8();
+      return;
+    }
+    case QMetaType::Bool:
+      p.value = value.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+      return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+      p.value = QByteArray::number(value.toDouble(), 'g', 17);
+      return;
+    case QMetaType::QByteArray:
+      p.value = value.toByteArray();
+      p.format = 1;
+      p.type = kByteaOid;
+      return;
+    default:
+      p.value = value.toString().toUtf8();
+  }
+}
+
+void PgStatement::bind(int index, const Cell& cell) {
+  Param& p = param(index);
+  p = Param();
+  p.null = cell.type == CellType::Null || cell.type == CellType::Gone;
+  if (p.null) return;
+  switch (cell.type) {
+    case CellType::Integer: {
+      qint64 value;
+      std::memcpy(&value, cell.bytes, 8);
+      p.value = QByteArray::number(value);
+      return;
+    }
+    case CellType::Float: {
+      double value;
+      std::memcpy(&value, cell.bytes, 8);
+      p.value = QByteArray::number(value, 'g', 17);
+      return;
+    }
+    case CellType::Blob:
+      p.format = 1;
+      p.type = kByteaOid;
+      [[fallthrough]];
+    default:
+      p.value = QByteArray(cell.bytes, cell.size);
+  }
+}
+
+void PgStatement::start() {
+  PGconn* conn = engine_.live(this);
+  int sent = 0;
+  if (script_) {
+    sent = PQsendQuery(conn, text_.constData());
+  } else {
+    std::vector<const char*> values(params_.size());
+    std::vector<int> lengths(params_.size()), formats(params_.size());
+    std::vector<Oid> types(params_.size());
+    for (size_t i = 0; i < params_.size(); ++i) {
+      values[i] = params_[i].null ? nullptr : params_[i].value.constData();
+      lengths[i] = int(params_[i].value.size());
+      formats[i] = params_[i].format;
+      types[i] = params_[i].type;
+    }
+    sent = PQsendQueryParams(conn, text_.constData(), int(params_.size()), types.data(), values.data(),
+                             lengths.data(), formats.data(), 0);
+    if (sent) PQsetSingleRowMode(conn);
+  }
+  if (!sent) engine_.raiseLost(sql_);
+  state_ = State::Running;
+  engine_.started(this);
+}
+
+void PgStatement::describe(const PGresult* result) {
+  if (described_ || PQnfields(result) == 0) return;
+  described_ = true;
+  for (int c = 0; c < PQnfields(result); ++c) {
+    const char* field = PQfname(result, c);
+    const QString name = textValue(field, qsizetype(std::strlen(field)));  // a leading U+FEFF stays
+    const Oid table = PQftable(result, c);
+    if (application_ && table != InvalidOid && name == kHiddenRowNumber) continue;
+    columns_.push_back(c);
+    types_.push_back(PQftype(result, c));
+    names_.push_back(name);
+    origins_.emplace_back(table, PQftablecol(result, c));
+  }
+  blobs_.resize(columns_.size());
+}
+
+// Rows come one by one; after the last result every further one is read, so that the connection
+// is free again, and a failure (or a cancel) is raised once it is.
+bool PgStatement::step() {
+  if (state_ == State::Done) return false;
+  if (state_ == State::Ready) start();
+  PQclear(row_);
+  row_ = nullptr;
+  engine_.tickWhileReading();
+  PGresult* error = nullptr;
+  for (;;) {
+    engine_.await();
+    PGresult* result = PQgetResult(engine_.connection());
+    if (!result) break;
+    switch (PQresultStatus(result)) {
+      case PGRES_SINGLE_TUPLE:
+        describe(result);
+        if (!error && !engine_.cancelled()) {
+          row_ = result;
+          return true;
+        }
+        break;
+      case PGRES_TUPLES_OK:
+        describe(result);
+        break;
+      case PGRES_COMMAND_OK: {
+        const long changed = changedRows(PQcmdStatus(result));
+        changes_ += changed;
+        engine_.counted(changed);
+        break;
+      }
+      case PGRES_EMPTY_QUERY:
+        break;
+      default:
+        if (!error) {
+          error = result;
+          continue;  // kept for raising once the connection is free
+        }
+    }
+    PQclear(result);
+  }
+  state_ = State::Done;
+  engine_.finished(this);
+  if (error || engine_.cancelled()) fail(error);
+  return false;
+}
+
+void PgStatement::fail(PGresult* error) {
+  engine_.raiseResult(error, sql_);  // takes the result
+}
+
+void PgStatement::drain() {
+  if (state_ != State::Running) return;
+  state_ = State::Done;
+  engine_.finished(this);
+  PGconn* conn = engine_.connection();
+  while (PGresult* result = PQgetResult(conn)) PQclear(result);
+}
+
+void PgStatement::reset() {
+  PQclear(row_);
+  row_ = nullptr;
+  drain();
+  state_ = State::Ready;
+  params_.clear();
+  changes_ = 0;
+}
+
+QString PgStatement::columnName(int column) const {
+  return engine_.spelling(origins_[size_t(column)], names_[size_t(column)]);
+}
+
+Cell PgStatement::cell(int column, char* number) const {
+  const int c = columns_[size_t(column)];
+  if (PQgetisnull(row_, 0, c)) return {};
+  const char* text = PQgetvalue(row_, 0, c);
+  const int size = PQgetlength(row_, 0, c);
+  switch (types_[size_t(column)]) {
+    case kInt2Oid:
+    case kInt4Oid:
+    case kInt8Oid:
+    case kOidOid: {
+      const qint64 value = std::strtoll(text, nullptr, 10);
+      std::memcpy(number, &value, 8);
+      return {number, 8, CellType::Integer};
+    }
+    case kBoolOid: {
+      const qint64 value = text[0] == 't' ? 1 : 0;
+      std::memcpy(number, &value, 8);
+      return {number, 8, CellType::Integer};
+    }
+    case kFloat4Oid:
+    case kFloat8Oid:
+    case kNumericOid: {
+      const double value = std::strtod(text, nullptr);
+      std::memcpy(number, &value, 8);
+      return {number, 8, CellType::Float};
+    }
+    case kByteaOid: {
+      QByteArray& bytes = blobs_[size_t(column)];
+      bytes = size >= 2 ? QByteArray::fromHex(QByteArray::fromRawData(text + 2, size - 2)) : QByteArray();
+      return {bytes.constData(), int(bytes.size()), CellType::Blob};
+    }
+    default:
+      return {text, size, CellType::Text};
+  }
+}
+
+// ---- the engine ----
+
+PgEngine::PgEngine(const QString& address, bool readOnly, Progress& progress)
+    : address_(address), readOnly_(readOnly), progress_(progress) {
+  connect();
+}
+
+// A password belongs in ~/.pgpass or PGPASSWORD, never in an address that is shown and kept.
+void refusePassword(const QString& address) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(address.toUtf8().constData(), &error);
+  if (!options) {
+    const QString message = error ? firstLine(error) : QString();
+    PQfreemem(error);
+    raise(errors::Unspecified,
+          QStringLiteral("The address of the database server cannot be read (%1).").arg(message));
+  }
+  bool password = false;
+  for (PQconninfoOption* o = options; o->keyword; ++o)
+    password = password || (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val);
+  PQconninfoFree(options);
+  if (password)
+    raise(errors::Unspecified,
+          QStringLiteral("The address of the database server holds a password; give the password in "
+                         "~/.pgpass or PGPASSWORD instead, so that it is never shown or kept."));
+}
+
+void PgEngine::connect() {
+  refusePassword(address_);
+  const QByteArray uri = address_.toUtf8();
+  // What the address names takes over the defaults before it; the encoding is always UTF-8.
+  const char* keys[] = {"connect_timeout", "fallback_application_name", "dbname", "client_encoding", nullptr};
+  const char* values[] = {kConnectTimeoutSeconds, "pelmora", uri.constData(), "UTF8", nullptr};
+  conn_ = PQconnectdbParams(keys, values, 1);
+  const char* host = PQhost(conn_);
+  const char* port = PQport(conn_);
+  const char* db = PQdb(conn_);
+  server_ = QStringLiteral("%1:%2/%3")
+                .arg(QString::fromUtf8(host && *host ? host : "localhost"),
+                     QString::fromUtf8(port && *port ? port : "5432"), QString::fromUtf8(db ? db : ""));
+  if (PQstatus(conn_) != CONNECTION_OK)
+    raise(errors::Unspecified, QStringLiteral("The database server %1 cannot be reached (%2).")
+                                   .arg(server_, firstLine(PQerrorMessage(conn_))));
+  setUpSession();
+}
+
+// What every connection of the layer asks of its session, also after connecting again.
+void PgEngine::setUpSession() {
+  const int lock = std::max(1, Connection::busyTimeoutMs());  // 0 would wait for ever
+  const QString setup =
+      QStringLiteral("SET lock_timeout = %1; SET statement_timeout = %2; SET client_min_messages = warning; "
+                     "SET default_transaction_read_only = %3; LISTEN %4; LISTEN %5")
+          .arg(lock)
+          .arg(Connection::statementTimeoutMs())
+          .arg(readOnly_ ? QStringLiteral("on") : QStringLiteral("off"), QLatin1String(kRowsChannel),
+               QLatin1String(kSchemaChannel));
+  PGresult* result = PQexec(conn_, setup.toUtf8().constData());
+  const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+  const QString message = firstLine(PQresultErrorMessage(result));
+  PQclear(result);
+  if (!ok)
+    raise(errors::Unspecified,
+          QStringLiteral("The database server %1 refused to set up the connection (%2).").arg(server_, message));
+}
+
+PGconn* PgEngine::live(PgStatement* starting) {
+  if (starting && active_ && active_ != starting) active_->drain();
+  if (PQstatus(conn_) == CONNECTION_OK) return conn_;
+  if (active_) {  // lost in the middle of reading it: it fails as it is
+    active_ = nullptr;
+  }
+  PQreset(conn_);
+  if (PQstatus(conn_) != CONNECTION_OK) raiseLost(QString());
+  setUpSession();
+  // What others did meanwhile was not heard: cursors read their keys again.
+  ++othersWrote_;
+  ++schemaVersion_;
+  nocaseReady_ = false;
+  return conn_;
+}
+
+void PgEngine::raiseLost(const QString& sql) const {
+  throw Error(errors::Unspecified,
+              QStringLiteral("The database server %1 cannot be reached (%2).")
+                  .arg(server_, firstLine(PQerrorMessage(conn_))),
+              sql);
+}
+
+// Waits until libpq holds a whole result, calling the progress function meanwhile; when it says
+// stop, the statement is cancelled and its result waited for.
+void PgEngine::await() {
+  const int interval = Connection::progressIntervalMs();
+  while (PQisBusy(conn_)) {
+    const bool watching = progress_.tick && !cancelled_;
+    const int timeout = watching ? int(std::max<qint64>(0, interval - progress_.sinceTick.elapsed())) : -1;
+    pollfd fd{PQsocket(conn_), POLLIN, 0};
+    const int ready = ::poll(&fd, 1, timeout);
+    if (ready < 0 && errno != EINTR) return;  // PQgetResult tells what went wrong
+    if (ready > 0 && !PQconsumeInput(conn_)) return;
+    if (watching && progress_.sinceTick.elapsed() >= interval && !progress_.goOn()) cancel();
+  }
+}
+
+// Rows read one after another over a long time are watched too.
+void PgEngine::tickWhileReading() {
+  if (!progress_.tick || cancelled_) return;
+  if (progress_.sinceTick.elapsed() >= Connection::progressIntervalMs() && !progress_.goOn()) cancel();
+}
+
+void PgEngine::cancel() {
+  cancelled_ = true;
+  PGcancel* request = PQgetCancel(conn_);
+  char error[256];
+  if (request) PQcancel(request, error, sizeof error);
+  PQfreeCancel(request);
+}
+
+QString PgEngine::respell(QString message) const {
+  for (int open = message.indexOf(QLatin1Char('"')); open >= 0;) {
+    const int close = message.indexOf(QLatin1Char('"'), open + 1);
+    if (close < 0) break;
+    const auto found = spellings_.find(message.mid(open + 1, close - open - 1));
+    if (found != spellings_.end()) message.replace(open + 1, close - open - 1, found->second);
+    const int end = open + 1 + (found != spellings_.end() ? int(found->second.size()) : close - open - 1);
+    open = message.indexOf(QLatin1Char('"'), end + 1);
+  }
+  return message;
+}
+
+QString PgEngine::describeError(const QString& state, const QString& message) const {
+  if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
+    return QStringLiteral("Another user is changing the same records on the database server %1 (%2).")
+        .arg(server_, message);
+  if (state == QLatin1String("57014"))
+    return QStringLiteral("The database server %1 stopped the statement, which took longer than it allows (%2).")
+        .arg(server_, message);
+  if (state == QLatin1String("2200H"))
+    return QStringLiteral("The largest record number has been reached; no more records can be added.");
+  if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+    return QStringLiteral("The database server %1 cannot be reached (%2).").arg(server_, message);
+  return message;
+}
+
+void PgEngine::raiseResult(PGresult* result, const QString& sql) {
+  if (cancelled_) {
+    PQclear(result);
+    throw Error(errors::OperationCancelled, QStringLiteral("The operation was cancelled."), sql);
+  }
+  if (!result || PQstatus(conn_) != CONNECTION_OK) {
+    PQclear(result);
+    raiseLost(sql);
+  }
+  const QString state = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+  const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+  const QString message = respell(primary ? QString::fromUtf8(primary) : firstLine(PQresultErrorMessage(result)));
+  PQclear(result);
+  long number = errors::Unspecified;
+  if (state == QLatin1String("42P01"))
+    number = errors::NoTable;
+  else if (state.startsWith(QLatin1String("23")))
+    number = errors::IntegrityViolation;
+  else if (state.startsWith(QLatin1String("42")) || state.startsWith(QLatin1String("22")) ||
+           state == QLatin1String("54011") || state == QLatin1String("0A000"))
+    number = state == QLatin1String("2200H") ? errors::Unspecified : errors::CommandError;
+  throw Error(number, describeError(state, message), sql);
+}
+
+// Notifications arrive with any answer of the server, or lie on the socket: read without a round
+// trip. This connection's own are known already.
+void PgEngine::hearNews() {
+  PGconn* conn = live(nullptr);
+  if (!active_ && !PQconsumeInput(conn)) raiseLost(QString());
+  const int self = PQbackendPID(conn);
+  while (PGnotify* notice = PQnotifies(conn)) {
+    if (notice->be_pid != self) {
+      if (std::strcmp(notice->relname, kRowsChannel) == 0) ++othersWrote_;
+      if (std::strcmp(notice->relname, kSchemaChannel) == 0) ++schemaVersion_;
+    }
+    PQfreemem(notice);
+  }
+}
+
+void PgEngine::run(const QString& sql) {
+  PgStatement statement(*this, sql, false, true);
+  while (statement.step()) {
+  }
+}
+
+long PgEngine::runCounted(const QString& sql) {
+  PgStatement statement(*this, sql, false);
+  while (statement.step()) {
+  }
+  return statement.changes();
+}
+
+void PgEngine::ensureNocase() {
+  if (nocaseReady_) return;
+  run(QStringLiteral("CREATE COLLATION IF NOT EXISTS %1 (provider = icu, locale = 'und-u-ks-level2', "
+                     "deterministic = false)")
+          .arg(serverQuote(kNocaseCollation)));
+  nocaseReady_ = true;
+}
+
+QString PgEngine::translate(const QString& sql) {
+  const adodb::ServerStatement translated = translateForServer(sql);
+  for (const auto& [server, spelled] : translated.spellings) spellings_[server] = spelled;
+  if (translated.nocase) ensureNocase();
+  return translated.text;
+}
+
+// Writes that add or delete records, and schema changes, are told to the other connections.
+// What the layer adds to a statement (comments, the collation, the key's numbering) runs in the
+// same transaction; so does a watched statement, so that a cancel changes nothing.
+long PgEngine::execute(const QString& sql) {
+  const adodb::ServerStatement translated = translateForServer(sql);
+  for (const auto& [server, spelled] : translated.spellings) spellings_[server] = spelled;
+  using Kind = adodb::ServerStatement::Kind;
+  live(nullptr);
+  const bool own = !inTransaction() && (translated.kind == Kind::Schema || progress_.tick || translated.nocase);
+  if (own) run(QStringLiteral("BEGIN"));
+  try {
+    if (translated.nocase) ensureNocase();
+    const long changed = runCounted(translated.text);
+    if (!translated.after.isEmpty()) run(translated.after.join(QStringLiteral(";\n")));
+    if (!translated.followKey.isEmpty()) {
+      run(kFollowKeyFunction);
+      run(QStringLiteral("CREATE TRIGGER pelmora_follow_key AFTER INSERT ON %1 REFERENCING NEW TABLE AS "
+                         "pelmora_added FOR EACH STATEMENT EXECUTE FUNCTION pelmora_follow_key('%2')")
+              .arg(serverQuote(translated.table), QString(translated.followKey).replace(QLatin1Char('\''), QLatin1String("''"))));
+    }
+    if (translated.kind == Kind::Schema) {
+      notify(kSchemaChannel, translated.table);
+      ++schemaVersion_;
+    } else if (changed > 0 && (translated.kind == Kind::Insert || translated.kind == Kind::Delete)) {
+      notify(kRowsChannel, QString());
+    }
+    if (own) run(QStringLiteral("COMMIT"));
+    return translated.kind == Kind::Insert || translated.kind == Kind::Update || translated.kind == Kind::Delete
+               ? changed
+               : 0;
+  } catch (const Error&) {
+    if (own && PQstatus(conn_) == CONNECTION_OK && inTransaction()) {
+      PGresult* result = PQexec(conn_, "ROLLBACK");
+      PQclear(result);
+    }
+    throw;
+  }
+}
+
+void PgEngine::begin() {
+  run(QStringLiteral("BEGIN"));
+  try {
+    run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kDesignLock));
+  } catch (const Error&) {
+    if (PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+    throw;
+  }
+}
+
+// A transaction in which a statement failed is rolled back by the server when asked to commit:
+// that is a failure, not a commit.
+void PgEngine::commit() {
+  const bool failed = PQtransactionStatus(conn_) == PQTRANS_INERROR;
+  run(QStringLiteral("COMMIT"));
+  if (failed)
+    raise(errors::Unspecified,
+          QStringLiteral("The transaction could not be committed: a statement in it failed, so the "
+                         "database server %1 rolled it back.")
+              .arg(server_));
+}
+
+std::optional<TableInfo> PgEngine::describeTable(const QString& table) {
+  PgStatement statement(*this, kDescribeTable, false);
+  statement.bind(1, QVariant(serverName(table)));
+  TableInfo info;
+  bool found = false;
+  bool hidden = false;
+  char number[8];
+  auto text = [&](int column) { return cellValue(statement.cell(column, number)).toString(); };
+  while (statement.step()) {
+    found = true;
+    info.name = text(0);
+    if (text(1) == kHiddenRowNumber) {
+      hidden = true;
+      continue;
+    }
+    if (cellValue(statement.cell(4, number)).toLongLong() != 0 && info.keyColumn < 0)
+      info.keyColumn = int(info.columns.size());
+    info.columns << text(2);
+    info.types << text(3);
+  }
+  if (!found) return std::nullopt;
+  if (info.keyColumn >= 0)
+    info.key = info.columns[info.keyColumn];
+  else if (hidden)
+    info.key = kHiddenRowNumber;
+  else
+    return std::nullopt;
+  info.keyExpression = quote(info.key);
+  return info;
+}
+
+// A binary COPY: each row a field count, then the key's length and its big-endian bytes.
+std::vector<qint64> PgEngine::readKeys(const TableInfo& table) {
+  const QString sql = QStringLiteral("COPY (%1) TO STDOUT (FORMAT binary)").arg(keyQuery(table));
+  if (active_) active_->drain();
+  PGconn* conn = live(nullptr);
+  if (!PQsendQuery(conn, sql.toUtf8().constData())) raiseLost(sql);
+  started(nullptr);
+  std::vector<qint64> keys;
+  QByteArray pending;
+  bool header = false;
+  auto parse = [&] {
+    int at = 0;
+    if (!header) {
+      if (pending.size() < 19) return;
+      at = 19 + int(qFromBigEndian<quint32>(pending.constData() + 15));  // the header's extension
+      header = true;
+    }
+    while (pending.size() - at >= 2) {
+      const qint16 fields = qFromBigEndian<qint16>(pending.constData() + at);
+      if (fields < 0) {  // the trailer
+        at = int(pending.size());
+        break;
+      }
+      if (pending.size() - at < 6) break;
+      const qint32 length = qFromBigEndian<qint32>(pending.constData() + at + 2);
+      if (pending.size() - at < 6 + std::max(0, length)) break;
+      const char* value = pending.constData() + at + 6;
+      keys.push_back(length == 8   ? qFromBigEndian<qint64>(value)
+                     : length == 4 ? qint64(qFromBigEndian<qint32>(value))
+                                   : qint64(qFromBigEndian<qint16>(value)));
+      at += 6 + std::max(0, length);
+    }
+    pending.remove(0, at);
+  };
+  bool copying = false;
+  for (;;) {
+    if (!copying) {
+      await();
+      PGresult* result = PQgetResult(conn);
+      if (!result) break;
+      if (PQresultStatus(result) == PGRES_COPY_OUT) {
+        PQclear(result);
+        copying = true;
+        continue;
+      }
+      if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+        while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+        raiseResult(result, sql);
+      }
+      PQclear(result);
+      continue;
+    }
+    char* buffer = nullptr;
+    const int size = PQgetCopyData(conn, &buffer, 1);
+    if (size > 0) {
+      pending.append(buffer, size);
+      PQfreemem(buffer);
+      parse();
+      tickWhileReading();
+    } else if (size == 0) {
+      pollfd fd{PQsocket(conn), POLLIN, 0};
+      ::poll(&fd, 1, progress_.tick ? Connection::progressIntervalMs() : -1);
+      if (!PQconsumeInput(conn)) raiseLost(sql);
+      tickWhileReading();
+    } else {
+      copying = false;  // -1: done; -2: failed, and the result tells why
+    }
+  }
+  if (cancelled_) raiseResult(nullptr, sql);
+  return keys;
+}
+
+std::unique_ptr<EngineStatement> PgEngine::schemaRowset(SchemaEnum schema, const QVariant& table,
+                                                            const QVariant& second) {
+  auto statement = prepare(schema == adSchemaTables ? kSchemaTables : kSchemaColumns);
+  statement->bind(1, table);
+  statement->bind(2, second);
+  return statement;
+}
+
+// A result column's name as the application spelled it when it made the column.
+QString PgEngine::spelling(const std::pair<Oid, int>& origin, const QString& name) {
+  if (origin.first == InvalidOid || origin.second <= 0 || active_) return name;
+  std::map<int, QString>& columns = columnNames_[origin.first];
+  if (columns.find(origin.second) == columns.end()) {
+    try {
+      PgStatement statement(*this, kColumnSpellings, false);
+      statement.bind(1, QVariant(qlonglong(origin.first)));
+      char number[8];
+      while (statement.step())
+        columns[int(statement.int64(0))] = cellValue(statement.cell(1, number)).toString();
+    } catch (const Error&) {
+      return name;
+    }
+  }
+  const auto found = columns.find(origin.second);
+  if (found == columns.end() || serverName(found->second) != name) return name;  // renamed, or an alias
+  return found->second;
+}
+
+}  // namespace
+
+std::unique_ptr<Engine> openServer(const QString& address, bool readOnly, Progress& progress) {
+  return std::make_unique<PgEngine>(address, readOnly, progress);
+}
+
+}  // namespace adodb
