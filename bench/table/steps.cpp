@@ -23,6 +23,7 @@
 #include "engine.h"
 #include "floors.h"
 #include "harness.h"
+#include "platform/adodb/server_dialect.h"
 #include "platform/sheet/sheet.h"
 #include "search/form4.h"
 #include "ui/listview.h"
@@ -86,8 +87,10 @@ class PageReader {
   std::unique_ptr<floors::onServer::RowReader> onServer_;
 };
 
-// The window's statement as the server runs it.
-QString serverStatement(const QString& statement) { return statement; }
+// The window's statement as the layer writes it for the server.
+QString serverStatement(const QString& statement) {
+  return adodb::translateForServer(statement).text;
+}
 
 // Times the work and notes its memory growth, as the application's share of a round or (floor)
 // as its floor's.
