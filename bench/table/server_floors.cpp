@@ -27,9 +27,8 @@ long keepKeys(const Result& result) {
 
 }  // namespace
 
-long readKeys(const QString& uri) {
+long readKeys(const QString& uri, const RecordTable& table) {
   Server server(uri);
-  const RecordTable table = recordTable(server);
   return keepKeys(
       server.query("select " + table.key + " from " + table.table + " order by " + table.key));
 }
@@ -54,17 +53,16 @@ long RowReader::read(long long key) {
   return bytes;
 }
 
-long search(const QString& uri, const QString& statement) {
+long search(const QString& uri, const RecordTable& table, const QString& statement) {
   Server server(uri);
-  const RecordTable table = recordTable(server);
   // Only the keys, as the window reads them: the server reads just the columns it matches on.
   return keepKeys(
       server.query("select " + table.key + " from (" + statement.toStdString() + ") as found"));
 }
 
-long report(const QString& uri, const QStringList& captions, const QString& out) {
+long report(const QString& uri, const RecordTable& table, const QStringList& captions,
+            const QString& out) {
   Server server(uri);
-  const RecordTable table = recordTable(server);
   server.exec("begin read only");
   server.exec("declare report no scroll cursor for select " + pageColumnList(table, 0) + " from " +
               table.table);

@@ -54,6 +54,7 @@ struct Context {
   long records;
   int fields;
   bool server;
+  RecordTable serverTable;  // the record table's names on the server
   Harness& harness;
 
   Outcome outcome(const char* id) const {
@@ -72,7 +73,7 @@ class PageReader {
   PageReader(const Context& c, int page) {
     if (c.server) {
       server_ = std::make_unique<Server>(c.database);
-      onServer_ = std::make_unique<floors::onServer::RowReader>(*server_, recordTable(*server_), page);
+      onServer_ = std::make_unique<floors::onServer::RowReader>(*server_, c.serverTable, page);
     } else {
       engine_ = std::make_unique<Engine>(c.database);
       file_ = std::make_unique<floors::RowReader>(*engine_, pageColumns(c.fields, page));
@@ -119,7 +120,8 @@ void startUp(Context& c, std::vector<Outcome>& out) {
     editor.reset();
     long keys = 0;
     measure(o, true, 1, [&] {
-      keys = c.server ? floors::onServer::readKeys(c.database) : floors::readKeys(c.database);
+      keys = c.server ? floors::onServer::readKeys(c.database, c.serverTable)
+                      : floors::readKeys(c.database);
     });
     if (keys != c.records)
       o.addNote(QStringLiteral("floor read %1 keys").arg(withSeparators(keys)));
@@ -210,7 +212,8 @@ void searchWindow(Context& c, const char* id, const QString& text, std::vector<O
     const QString statement = window.statement();
     window.close();
     measure(o, true, 1, [&] {
-      found = c.server ? floors::onServer::search(c.database, serverStatement(statement))
+      found = c.server ? floors::onServer::search(c.database, c.serverTable,
+                                                  serverStatement(statement))
                        : floors::search(c.database, statement);
     });
   }
@@ -244,7 +247,7 @@ void reportPage1(Context& c, std::vector<Outcome>& out) {
     QFile::remove(opened);
     measure(o, true, 1, [&] {
       const QStringList captions = pageColumns(c.fields, 0);
-      written = c.server ? floors::onServer::report(c.database, captions, floorFile)
+      written = c.server ? floors::onServer::report(c.database, c.serverTable, captions, floorFile)
                          : floors::report(c.database, captions, floorFile);
     });
     floorBytes = QFileInfo(floorFile).size();
@@ -349,9 +352,13 @@ std::vector<Outcome> runProcess(const QString& process, const QString& folder, l
                                 int fields, bool server) {
   Harness harness(folder);
   // The database the application itself finds there: the file, or the server pelmora.conf names.
-  Context c{folder, Access1::defaultDatabasePath(), records, fields, server, harness};
+  Context c{folder, Access1::defaultDatabasePath(), records, fields, server, {}, harness};
   if (server != Access1::usesServer())
     throw std::runtime_error("the folder does not point at the store asked for");
+  if (server) {
+    Server names(c.database);
+    c.serverTable = recordTable(names);
+  }
   const std::map<QString, std::function<void(std::vector<Outcome>&)>> processes = {
       {QStringLiteral("startup"), [&](auto& out) { startUp(c, out); }},
       {QStringLiteral("next"), [&](auto& out) { nextPress(c, out); }},
