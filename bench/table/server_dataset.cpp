@@ -111,7 +111,8 @@ class CopyIn {
   std::string buffer_;
 };
 
-void fillRecords(const QString& uri, long records, int fields) {
+// Returns the seconds the vacuum took.
+double fillRecords(const QString& uri, long records, int fields) {
   Server server(uri);
   const RecordTable table = recordTable(server);
   std::string columns;
@@ -126,7 +127,10 @@ void fillRecords(const QString& uri, long records, int fields) {
   });
   copy.finish();
   server.exec("commit");
+  QElapsedTimer vacuum;
+  vacuum.start();
   server.exec("vacuum analyze " + table.table);
+  return double(vacuum.elapsed()) / 1000;
 }
 
 void writeConfig(const QString& folder, const QString& uri) {
@@ -153,13 +157,13 @@ QString ensureServerDatabase(const QString& folder, const QString& server, long 
   makeEmptyDatabase(server, name);
   createWithSchema(uri, fields);
   const qint64 schemaMs = timer.elapsed();
-  fillRecords(uri, records, fields);
+  const double vacuumSeconds = fillRecords(uri, records, fields);
   Server done(uri);
   const long long bytes = done.number("select pg_database_size(current_database())");
   done.exec("comment on database " + done.quote(name) + " is " +
             done.literal(shapeText(records, fields)));
-  std::printf("%.1f s (fields %.1f s), %lld MB\n", double(timer.elapsed()) / 1000,
-              double(schemaMs) / 1000, bytes >> 20);
+  std::printf("%.1f s (fields %.1f s, vacuum and analyze %.1f s), %lld MB\n",
+              double(timer.elapsed()) / 1000, double(schemaMs) / 1000, vacuumSeconds, bytes >> 20);
   std::fflush(stdout);
   return uri;
 }
