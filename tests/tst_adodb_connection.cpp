@@ -44,16 +44,23 @@ class TestAdodbConnection : public QObject {
     return column(rs, QStringLiteral("COLUMN_NAME"));
   }
 
+  // The first value a query gives.
+  static QVariant firstValue(Connection& connection, const QString& sql) {
+    Recordset rs;
+    rs.Open(sql, connection, adOpenStatic, adLockReadOnly);
+    return rs.Fields(0).Value();
+  }
+
   static long records(Connection& connection) {
     Recordset rs;
     rs.Open(QStringLiteral("select count(*) from CustomTable"), connection, adOpenStatic, adLockReadOnly);
     return long(rs.Fields(0).Value().toLongLong());
   }
 
-  // Runs one statement on the file in a process of its own (this test program, started again).
-  static void executeInAnotherProcess(const QString& path, const QString& sql) {
+  // Runs one statement on the database in a process of its own (this test program, started again).
+  static void executeInAnotherProcess(const QString& source, const QString& sql) {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--execute"), path, sql});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--execute"), source, sql});
     QVERIFY(child.waitForFinished(60000));
     QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
   }
@@ -96,14 +103,15 @@ class TestAdodbConnection : public QObject {
     QFETCH(QString, provider);
     fixture::Database db(QStringLiteral("a;b.mdb"));
     Connection connection;
-    connection.Open(QStringLiteral("Provider=%1;data source='%2'").arg(provider, db.path()));
+    connection.Open(QStringLiteral("Provider=%1;data source='%2'").arg(provider, db.source()));
     QCOMPARE(connection.State(), adStateOpen);
-    QCOMPARE(connection.DataSource(), db.path());
+    QCOMPARE(connection.DataSource(), db.shownName());
     connection.Close();
     QCOMPARE(connection.State(), adStateClosed);
   }
 
   void createDatabaseMakesANewFile() {
+    PELMORA_FILE_ONLY("CreateDatabase makes a file: a file's matter");
     QTemporaryDir dir;
     const QString path = dir.filePath("New.mdb");
     Connection connection = CreateDatabase(fixture::connectionString(path));
@@ -123,6 +131,7 @@ class TestAdodbConnection : public QObject {
   }
 
   void createDatabaseRefuses() {
+    PELMORA_FILE_ONLY("CreateDatabase makes a file: a file's matter");
     QFETCH(QString, what);
     QFETCH(long, number);
     QTemporaryDir dir;
@@ -144,6 +153,22 @@ class TestAdodbConnection : public QObject {
     } else {
       QVERIFY(!file.exists());
     }
+  }
+
+  // A database on the server is made by its administrator: CreateDatabase takes it while it is
+  // empty and leaves one that holds tables as it is.
+  void createDatabaseOnTheServer() {
+    PELMORA_SERVER_ONLY("CreateDatabase makes a file, see createDatabaseMakesANewFile");
+    fixture::Database db;
+    Connection connection = CreateDatabase(db.connectionString());
+    QCOMPARE(connection.State(), adStateOpen);
+    connection.Execute("create table FieldControl (fieldname TEXT)");
+    connection.Execute("insert into FieldControl values ('kept')");
+    const auto error = errorOf([&] { CreateDatabase(db.connectionString()); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QCOMPARE(error->Description(), QStringLiteral("The database %1 already holds tables; it is left as it is.").arg(db.shownName()));
+    QCOMPARE(catalogue(connection), QStringList{"kept"});
   }
 
   void unknownProviderIsNamed() {
@@ -171,6 +196,7 @@ class TestAdodbConnection : public QObject {
   }
 
   void openRefusesWhatIsNoDatabase() {
+    PELMORA_FILE_ONLY("what is no database file is a file's matter");
     QFETCH(QString, what);
     QFETCH(QString, description);
     QTemporaryDir dir;
@@ -191,6 +217,7 @@ class TestAdodbConnection : public QObject {
   }
 
   void openReportsAFileLockedByAnother() {
+    PELMORA_FILE_ONLY("another program's lock on the file is a file's matter");
     const fixture::BusyTimeout timeout(100);
     fixture::Database db;
     Connection holder = db.openWithTables();
@@ -278,8 +305,8 @@ class TestAdodbConnection : public QObject {
     QCOMPARE(errorNumber([&] { rs.Open("select 1", connection); }), errors::ObjectClosed);
     QCOMPARE(errorNumber([&] { rs.MoveNext(); }), errors::ObjectClosed);
     fixture::Database db;
-    connection.Open(fixture::connectionString(db.path()));
-    QCOMPARE(errorNumber([&] { connection.Open(fixture::connectionString(db.path())); }), errors::ObjectOpen);
+    connection.Open(db.connectionString());
+    QCOMPARE(errorNumber([&] { connection.Open(db.connectionString()); }), errors::ObjectOpen);
   }
 
   void schemaRowset() {
@@ -292,14 +319,21 @@ class TestAdodbConnection : public QObject {
     for (int i = 0; i < rs.FieldCount(); ++i) names << rs.FieldName(i);
     QCOMPARE(names, QStringList({"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE", "DESCRIPTION"}));
     QMap<QString, QString> types;
-    for (; !rs.IsEOF(); rs.MoveNext())
-      types[rs.Fields("TABLE_NAME").Value().toString()] = rs.Fields("TABLE_TYPE").Value().toString();
-    const QMap<QString, QString> expected{{"CustomTable", "TABLE"},
-                                          {"FieldControl", "TABLE"},
-                                          {"People", "VIEW"},
-                                          {"sqlite_sequence", "SYSTEM TABLE"},
-                                          {"sqlite_master", "SYSTEM TABLE"}};
+    QStringList system;  // the engine's own
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      const QString name = rs.Fields("TABLE_NAME").Value().toString();
+      const QString type = rs.Fields("TABLE_TYPE").Value().toString();
+      if (type == "SYSTEM TABLE")
+        system << name;
+      else
+        types[name] = type;
+    }
+    const QMap<QString, QString> expected{{"CustomTable", "TABLE"}, {"FieldControl", "TABLE"}, {"People", "VIEW"}};
     QCOMPARE(types, expected);
+    if (fixture::onServer())
+      QVERIFY(system.contains("pg_class"));
+    else
+      QCOMPARE(system, QStringList({"sqlite_master", "sqlite_sequence"}));
   }
 
   void columnsRowset_data() {
@@ -310,8 +344,10 @@ class TestAdodbConnection : public QObject {
                                 << QStringList({"CustomTable.ID.1.INTEGER", "CustomTable.Name.2.TEXT",
                                                 "CustomTable.City.3.TEXT", "FieldControl.fieldname.1.TEXT",
                                                 "FieldControl.FieldType.2.TEXT", "FieldControl.FieldLength.3.TEXT",
-                                                "FieldControl.FieldValues.4.TEXT", "Plain.a.1.", "Plain.b.2.",
-                                                "sqlite_sequence.name.1.", "sqlite_sequence.seq.2."});
+                                                "FieldControl.FieldValues.4.TEXT", "Plain.a.1.", "Plain.b.2."}) +
+                                       (fixture::onServer() ? QStringList()  // the engine's own table
+                                                            : QStringList({"sqlite_sequence.name.1.",
+                                                                           "sqlite_sequence.seq.2."}));
     QTest::newRow("table, any case") << QVariantList({none, none, "customTABLE"})
                                      << QStringList({"CustomTable.ID.1.INTEGER", "CustomTable.Name.2.TEXT",
                                                      "CustomTable.City.3.TEXT"});
@@ -385,7 +421,7 @@ class TestAdodbConnection : public QObject {
     Connection editor = db.open();
     auto change = [&](const QString& sql) {
       if (otherProcess)
-        executeInAnotherProcess(db.path(), sql);
+        executeInAnotherProcess(db.source(), sql);
       else
         editor.Execute(sql);
     };
@@ -481,6 +517,7 @@ class TestAdodbConnection : public QObject {
   }
 
   void aFileLockedByAnotherProgramIsNamed() {
+    PELMORA_FILE_ONLY("another program's lock on the file is a file's matter");
     QFETCH(QString, call);
     const fixture::BusyTimeout timeout(20);
     fixture::Database db;
@@ -526,6 +563,7 @@ class TestAdodbConnection : public QObject {
   }
 
   void aDamagedFileIsNamed() {
+    PELMORA_FILE_ONLY("a damaged file is a file's matter");
     QFETCH(QString, damage);
     QFETCH(QString, call);
     fixture::Database db;
@@ -599,6 +637,7 @@ class TestAdodbConnection : public QObject {
     fixture::Database db;
     Connection connection = db.openWithTables();
     connection.Execute("insert into CustomTable ([Name]) values ('first')");
+    if (!numbersUsedUp) PELMORA_FILE_ONLY("a file that cannot grow is a file's matter");
     if (numbersUsedUp) {
       connection.Execute("insert into CustomTable (ID, [Name]) values (9223372036854775807, 'last')");
       if (call.endsWith("deleted")) connection.Execute("delete from CustomTable where ID = 9223372036854775807");
@@ -634,16 +673,21 @@ class TestAdodbConnection : public QObject {
     Connection connection = db.openWithTables();
     Connection other = db.open();
     const qint64 start = connection.SchemaVersion();
-    QCOMPARE(other.SchemaVersion(), start);
+    if (!fixture::onServer()) QCOMPARE(other.SchemaVersion(), start);  // the file's own number
     connection.Execute("insert into FieldControl values ('Phone','Textfield','8','')");
     other.Execute("update FieldControl set FieldLength = '4'");
     QCOMPARE(connection.SchemaVersion(), start);
+    const qint64 otherStart = other.SchemaVersion();
     other.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
+    fixture::hearOthers(connection);
     const qint64 added = connection.SchemaVersion();
     QVERIFY(added != start);
+    QVERIFY(other.SchemaVersion() != otherStart);
+    const qint64 otherAdded = other.SchemaVersion();
     connection.Execute("ALTER TABLE `CustomTable` DROP COLUMN [Phone]");
+    fixture::hearOthers(other);
     QVERIFY(connection.SchemaVersion() != added);
-    QCOMPARE(other.SchemaVersion(), connection.SchemaVersion());
+    QVERIFY(other.SchemaVersion() != otherAdded);
     other.Close();
     QCOMPARE(errorNumber([&] { other.SchemaVersion(); }), errors::ObjectClosed);
   }
@@ -662,6 +706,198 @@ class TestAdodbConnection : public QObject {
     QFETCH(QString, source);
     QFETCH(bool, server);
     QCOMPARE(adodb::isServerAddress(source), server);
+  }
+
+  // A password belongs in ~/.pgpass or PGPASSWORD: an address holding one is refused before
+  // anything connects, and the password is never repeated.
+  void aPasswordInTheServerAddressIsRefused_data() {
+    QTest::addColumn<QString>("address");
+    QTest::newRow("user:password@") << "postgresql://pelmora:Tr0ub4dor@localhost:5432/members";
+    QTest::newRow("password= in the query") << "postgres://pelmora@localhost/members?password=Tr0ub4dor";
+  }
+
+  void aPasswordInTheServerAddressIsRefused() {
+    QFETCH(QString, address);
+    Connection connection;
+    const auto error = errorOf([&] { connection.Open(fixture::connectionString(address)); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QVERIFY2(error->Description().contains("password"), qPrintable(error->Description()));
+    QVERIFY(!error->Description().contains("Tr0ub4dor"));
+    QCOMPARE(connection.State(), adStateClosed);
+  }
+
+  void anUnreachableServerIsNamed() {
+    Connection connection;
+    const auto error = errorOf([&] { connection.Open(fixture::connectionString("postgresql://localhost:1/members")); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QVERIFY2(error->Description().startsWith("The database server localhost:1/members cannot be reached ("),
+             qPrintable(error->Description()));
+    QCOMPARE(connection.State(), adStateClosed);
+  }
+
+  // Two field designers: the second one's transaction waits for the first and, past the busy
+  // timeout, says another is at work; once the first is done it begins.
+  void transactionsOfTwoConnectionsNeverInterleave() {
+    const fixture::BusyTimeout timeout(100);
+    fixture::Database db;
+    Connection first = db.openWithTables();
+    Connection second = db.open();
+    first.BeginTrans();
+    first.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
+    const auto error = errorOf([&] { second.BeginTrans(); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    static const QRegularExpression inUse("another (program|user)|already in use",
+                                          QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(inUse.match(error->Description()).hasMatch(), qPrintable(error->Description()));
+    QCOMPARE(errorNumber([&] { second.CommitTrans(); }), errors::Unspecified);  // none began
+    first.CommitTrans();
+    second.BeginTrans();
+    second.Execute("ALTER TABLE `CustomTable` DROP COLUMN [Phone]");
+    second.CommitTrans();
+    QCOMPARE(customColumns(first), 3);
+  }
+
+  // A record given its key by hand: the next record numbered by the engine comes after it.
+  void numberingFollowsAKeyGivenByHand() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::addPeople(connection, {{"Smith", "Paris"}});
+    connection.Execute("insert into CustomTable (ID, [Name]) values (10, 'Ten')");
+    fixture::addPeople(connection, {{"Jones", "Oslo"}});
+    QCOMPARE(firstValue(connection, "select ID from CustomTable where [Name] = 'Jones'"), QVariant(11LL));
+  }
+
+  // The catalogue's captions compare without regard to case, as its table declares.
+  void aNocaseColumnComparesWithoutCase() {
+    fixture::Database db;
+    Connection connection = db.open();
+    connection.Execute("CREATE TABLE FieldControl (fieldname TEXT COLLATE NOCASE NOT NULL DEFAULT '', "
+                       "FieldType TEXT NOT NULL DEFAULT '', FieldLength TEXT NOT NULL DEFAULT '', "
+                       "FieldValues TEXT NOT NULL DEFAULT '')");
+    connection.Execute("insert into FieldControl values ('Notes','Multiline Textfield','8','')");
+    QCOMPARE(firstValue(connection, "select count(*) from FieldControl where fieldname='notes'"), QVariant(1LL));
+    QCOMPARE(firstValue(connection, "select fieldname from FieldControl where fieldname like 'NOT%'"), QVariant("Notes"));
+    QCOMPARE(connection.Execute("update FieldControl set FieldLength='4' where fieldname='NOTES'"), 1L);
+    QCOMPARE(connection.Execute("delete from FieldControl where fieldname='nOtEs'"), 1L);
+  }
+
+  // The server's own matters: a connection the server ended, a row another user keeps locked,
+  // the server's time limit, a transaction the server rolled back.
+
+  // A connection ended by the server fails the call that meets it, changing nothing; the next
+  // call connects again, and a keyset goes on from its record.
+  void aConnectionEndedByTheServer_data() {
+    QTest::addColumn<bool>("whileWorking");
+    QTest::newRow("between calls") << false;
+    QTest::newRow("during a statement") << true;
+  }
+
+  void aConnectionEndedByTheServer() {
+    PELMORA_SERVER_ONLY("a file has no connection to lose");
+    QFETCH(bool, whileWorking);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::addNumberedPeople(connection, 1000);
+    Recordset rs;
+    rs.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
+    rs.setAbsolutePosition(500);
+    const QString pid = firstValue(connection, "select pg_backend_pid()").toString();
+    auto end = [&] {
+      test_server::run(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+      QTRY_COMPARE(test_server::value(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)),
+                   QString("0"));
+    };
+    std::optional<Error> error;
+    if (whileWorking) {
+      const fixture::ProgressInterval interval(0);
+      bool ended = false;
+      connection.setProgress([&] {
+        if (!ended) end();
+        ended = true;
+        return true;
+      });
+      error = errorOf([&] {
+        connection.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000000) "
+                           "INSERT INTO CustomTable ([Name]) SELECT 'more' FROM n");
+      });
+      connection.setProgress({});
+    } else {
+      end();
+      error = errorOf([&] { connection.Execute("update CustomTable set [City] = 'x'"); });
+    }
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QVERIFY2(error->Description().startsWith(QStringLiteral("The database server %1 cannot be reached (").arg(db.shownName())),
+             qPrintable(error->Description()));
+    QCOMPARE(records(connection), 1000L);  // nothing half done; the connection is back
+    QCOMPARE(firstValue(connection, "select count(*) from CustomTable where [City] = 'x'"), QVariant(0LL));
+    rs.MoveNext();
+    QCOMPARE(rs.AbsolutePosition(), 501L);
+    QCOMPARE(rs.Fields("Name").Value(), QVariant("n501"));
+  }
+
+  // A row another user keeps locked: the write waits no longer than the busy timeout, says who
+  // is in the way, and keeps what was typed; it goes through once the other is done.
+  void aRowLockedByAnotherUser() {
+    PELMORA_SERVER_ONLY("a file is locked whole, see aFileLockedByAnotherProgramIsNamed");
+    const fixture::BusyTimeout timeout(100);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::addPeople(connection, {{"Smith", "Paris"}, {"Jones", "Oslo"}});
+    Connection other = db.open();
+    other.BeginTrans();
+    other.Execute("update CustomTable set [City] = 'Held' where ID = 1");
+    Recordset rs;
+    rs.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
+    rs.Fields("City").setValue("Mine");
+    const auto error = errorOf([&] { rs.Update(); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QCOMPARE(error->Description().left(error->Description().indexOf(" (")),
+             QStringLiteral("Another user is changing the same records on the database server %1").arg(db.shownName()));
+    QCOMPARE(rs.EditMode(), adEditInProgress);
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Mine"));
+    // Reading is never held up.
+    QCOMPARE(firstValue(connection, "select [City] from CustomTable where ID = 1"), QVariant("Paris"));
+    other.RollbackTrans();
+    rs.Update();
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Mine"));
+    QCOMPARE(rs.EditMode(), adEditNone);
+  }
+
+  void aStatementPastTheServersTimeLimit() {
+    PELMORA_SERVER_ONLY("a file's statements are not limited in time");
+    const fixture::StatementTimeout limit(200);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    Recordset rs;
+    const auto error = errorOf([&] { rs.Open("select pg_sleep(30)", connection, adOpenStatic, adLockReadOnly); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QVERIFY2(error->Description().startsWith(QStringLiteral("The database server %1 stopped the statement").arg(db.shownName())),
+             qPrintable(error->Description()));
+    QCOMPARE(rs.State(), adStateClosed);
+    QCOMPARE(records(connection), 0L);
+  }
+
+  // The server rolls back a transaction in which a statement failed: committing it fails too,
+  // rather than seeming to succeed.
+  void aTransactionWithAFailedStatementDoesNotCommit() {
+    PELMORA_SERVER_ONLY("the file engine keeps a transaction after a failed statement");
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    connection.BeginTrans();
+    connection.Execute("insert into FieldControl values ('Phone','Textfield','8','')");
+    QCOMPARE(errorNumber([&] { connection.Execute("ALTER TABLE `Nowhere` ADD COLUMN [Phone] MEMO"); }), errors::NoTable);
+    const auto error = errorOf([&] { connection.CommitTrans(); });
+    QVERIFY(error);
+    QCOMPARE(error->Number(), errors::Unspecified);
+    QVERIFY2(error->Description().contains("rolled it back"), qPrintable(error->Description()));
+    QCOMPARE(catalogue(connection), QStringList());
+    QCOMPARE(errorNumber([&] { connection.RollbackTrans(); }), errors::Unspecified);  // none is left
   }
 
   // A column added and its definition inserted: both or neither.
@@ -766,6 +1002,8 @@ class TestAdodbConnection : public QObject {
     connection.setProgress([]() -> bool { throw std::runtime_error("out of the tick"); });
     QCOMPARE(errorNumber([&] { connection.Execute("update CustomTable set [Name] = 'x'"); }),
              errors::OperationCancelled);
+    // Every answer of a server takes longer than an interval of 0, so the function would cancel it.
+    if (fixture::onServer()) connection.setProgress({});
     QCOMPARE(records(connection), 20000L);
 
     connection.setProgress({});
@@ -889,8 +1127,8 @@ class TestAdodbConnection : public QObject {
   }
 };
 
-// With "--execute path sql" the program is the other process of a test: it runs one statement on
-// the file and leaves.
+// With "--execute source sql" the program is the other process of a test: it runs one statement
+// on the database and leaves.
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc == 4 && qstrcmp(argv[1], "--execute") == 0) {

@@ -657,6 +657,31 @@ class TestAdodbCursor : public QObject {
     QCOMPARE(names, QStringList({"a", "d", "f"}));
   }
 
+  // A table without a key of its own (the catalogue) keeps its rows in the order they were added,
+  // also after some were changed; what numbers them is no column of theirs.
+  void aKeylessTableKeepsItsOrder() {
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    for (const char* name : {"a", "b", "c"})
+      connection.Execute(QStringLiteral("insert into FieldControl values ('%1','Textfield','8','')").arg(name));
+    connection.Execute("update FieldControl set FieldType='Checkbox' where fieldname='a'");
+    Recordset rs;
+    rs.Open("select * from FieldControl", connection, adOpenKeyset, adLockOptimistic);
+    QCOMPARE(rs.FieldCount(), 4);
+    rs.Fields("FieldLength").setValue("4");
+    rs.Update();
+    rs.Close();
+    rs.Open("select * from FieldControl", connection, adOpenStatic, adLockReadOnly);
+    QStringList rows;
+    for (; !rs.IsEOF(); rs.MoveNext())
+      rows << rs.Fields(0).Value().toString() + rs.Fields(1).Value().toString() + rs.Fields(2).Value().toString();
+    QCOMPARE(rows, QStringList({"aCheckbox4", "bTextfield8", "cTextfield8"}));
+    rs.Close();
+    rs.Open("select * from FieldControl where FieldLength = '8'", connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.FieldCount(), 4);
+    QCOMPARE(rs.RecordCount(), 2L);
+  }
+
   // A static cursor reads ahead in blocks; every record must still be its own, both ways, and
   // a record deleted meanwhile by another connection reports so.
   void staticCursorReadsBlocksBothWays() {
@@ -782,6 +807,39 @@ class TestAdodbCursor : public QObject {
     rs.Fields("City").setValue("Lyon");
     rs.Update();
     QCOMPARE(people.stored("City", 2), QVariant("Lyon"));
+  }
+
+  // An Update compares what it read of a column with what the column holds, to the byte and
+  // whatever its type: no change seen where there is none, and one seen where only the case
+  // of a text changed, also in a column that compares without regard to case.
+  void anUpdateComparesWhatItReadExactly_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("otherValue");  // what another connection writes, or empty
+    QTest::addColumn<long>("number");
+    for (const char* column : {"t", "c", "i", "r", "n", "b"})
+      QTest::newRow(qPrintable(QString("unchanged ") + column)) << column << "" << 0L;
+    QTest::newRow("case of a text") << "t" << "'ABC'" << errors::RowChanged;
+    QTest::newRow("case of a NOCASE text") << "c" << "'ABC'" << errors::RowChanged;
+    QTest::newRow("a real") << "r" << "0.30000000000000004" << errors::RowChanged;
+  }
+
+  void anUpdateComparesWhatItReadExactly() {
+    QFETCH(QString, column);
+    QFETCH(QString, otherValue);
+    QFETCH(long, number);
+    fixture::Database db;
+    Connection connection = db.open();
+    connection.Execute("create table Typed (ID INTEGER PRIMARY KEY, t TEXT, c TEXT COLLATE NOCASE, "
+                       "i INTEGER, r REAL, n NUMERIC, b BLOB)");
+    connection.Execute("insert into Typed (t, c, i, r, n, b) values ('abc', 'abc', 5, 0.3, 0.1, X'00ff')");
+    Recordset rs;
+    rs.Open("select * from Typed", connection, adOpenKeyset, adLockOptimistic);
+    const QVariant before = rs.Fields(column).Value();
+    if (!otherValue.isEmpty())
+      db.open().Execute(QStringLiteral("update Typed set %1 = %2").arg(column, otherValue));
+    rs.Fields(column).setValue(column == "b" ? QVariant(QByteArray("\x01", 1)) : QVariant(7));
+    QCOMPARE(fixture::errorNumber([&] { rs.Update(); }), number);
+    if (number == 0) QVERIFY(rs.Fields(column).Value() != before);
   }
 
   // Resync shows what the record holds now, keeping what was typed; a column not yet read is

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtEndian>
 
 #include <optional>
@@ -38,6 +39,12 @@ inline QString storeMissing() {
       if (test_server::required()) QFAIL(qPrintable(missing));       \
       QSKIP(qPrintable(missing));                                    \
     }                                                                \
+  } while (0)
+
+// For a case about the database server alone (a connection lost, a row lock, a time limit).
+#define PELMORA_SERVER_ONLY(why)                                                        \
+  do {                                                                                  \
+    if (!fixture::onServer()) QSKIP("On a file: " why);                                 \
   } while (0)
 
 // For a case about files alone (a damaged file, another program's lock on the file).
@@ -84,6 +91,13 @@ class Database {
   // What the connection string names: the file, or the server's address.
   QString source() const { return source_; }
   QString connectionString() const { return fixture::connectionString(source_); }
+  // What Connection::DataSource and the descriptions name: the file, or the server as
+  // host:port/database.
+  QString shownName() const {
+    if (!onServer()) return path_;
+    const QUrl address(source_);
+    return QStringLiteral("%1:%2%3").arg(address.host()).arg(address.port(5432)).arg(address.path());
+  }
 
   adodb::Connection open(int mode = adodb::adModeUnknown) const {
     adodb::Connection connection;
@@ -142,6 +156,9 @@ struct ConnectionSetting {
   ConnectionSetting& operator=(const ConnectionSetting&) = delete;
   int saved;
 };
+// How long a server lets a statement run (connections opened meanwhile).
+using StatementTimeout = ConnectionSetting<&adodb::Connection::statementTimeoutMs,
+                                           &adodb::Connection::setStatementTimeoutMs>;
 // The busy timeout of the connections opened meanwhile.
 using BusyTimeout =
     ConnectionSetting<&adodb::Connection::busyTimeoutMs, &adodb::Connection::setBusyTimeoutMs>;

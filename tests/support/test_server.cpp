@@ -27,12 +27,14 @@ PGconn* connect(const QString& database) {
 
 QString message(PGconn* conn) { return QString::fromUtf8(PQerrorMessage(conn)).trimmed(); }
 
-void execute(PGconn* conn, const QString& sql) {
+QString execute(PGconn* conn, const QString& sql) {
   PGresult* result = PQexec(conn, sql.toUtf8().constData());
   const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
   const QString error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+  const QString first = PQntuples(result) > 0 && PQnfields(result) > 0 ? QString::fromUtf8(PQgetvalue(result, 0, 0)) : QString();
   PQclear(result);
   if (!ok) throw std::runtime_error(QStringLiteral("%1: %2").arg(sql, error).toStdString());
+  return first;
 }
 
 void dropCreated() {
@@ -100,16 +102,20 @@ QString createDatabase() {
   return address(name);
 }
 
-void run(const QString& sql, const QString& database) {
+QString value(const QString& sql, const QString& database) {
   PGconn* conn = connect(database);
+  QString first;
   try {
     if (PQstatus(conn) != CONNECTION_OK) throw std::runtime_error(message(conn).toStdString());
-    execute(conn, sql);
+    first = execute(conn, sql);
   } catch (...) {
     PQfinish(conn);
     throw;
   }
   PQfinish(conn);
+  return first;
 }
+
+void run(const QString& sql, const QString& database) { value(sql, database); }
 
 }  // namespace test_server

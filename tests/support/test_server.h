@@ -24,5 +24,7 @@ QString createDatabase();
 // does to the server from outside the application, such as ending a connection). Throws
 // std::runtime_error when it fails.
 void run(const QString& sql, const QString& database = QString());
+// The first value of the first row a query gives, as text (empty when there is none).
+QString value(const QString& sql, const QString& database = QString());
 
 }  // namespace test_server

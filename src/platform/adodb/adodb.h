@@ -1,11 +1,14 @@
-// An ADO-style data access layer over SQLite.
+// An ADO-style data access layer over SQLite files and PostgreSQL servers.
 //
 // The application reaches its database only through these classes: a Connection opened from an
 // OLE DB style connection string, Recordsets opened over SQL text, and Errors that carry an
-// ADO-like number and a description. The database file is an SQLite 3 file, whatever its name.
+// ADO-like number and a description. The database file is an SQLite 3 file, whatever its name;
+// a Data Source that is a postgresql:// address names a database on a PostgreSQL server instead.
+// The same statement texts, the same calls and the same errors serve both (see "The database
+// server" below); the windows never know which one they use.
 //
 // Rules every class here keeps:
-// - No SQLite statement stays open between two calls of the layer. A call prepares (or takes
+// - No statement stays open between two calls of the layer. A call prepares (or takes
 //   from its cache) what it needs, steps it, and resets it before returning, so no read lock is
 //   held while the application waits for the user, and other connections to the same file can
 //   write at any time.
@@ -36,6 +39,27 @@
 //   number has been reached; no more records can be added."), a full disk stays a full disk.
 //   Error::Statement() gives the statement that failed, for tests and debugging only.
 // - The layer never shows a window.
+//
+// The database server (a postgresql:// Data Source):
+// - Names: a [bracketed], `backquoted`, "quoted" or bare name names the same table or column
+//   whatever its ASCII case, as on a file; names read back (FieldName, the schema rowsets) are
+//   spelled as the statement that made the object spelled them. MEMO, LONGTEXT, LONGCHAR and
+//   NOTE are text; INTEGER PRIMARY KEY numbers the records itself, and the next number follows
+//   the largest key ever given; a table without one keeps its rows in the order they were added
+//   (a hidden row number no result shows). COLLATE NOCASE compares without regard to case. LIKE
+//   has the Access meaning with the same matches as on a file; its pattern must be a quoted text.
+// - A text cannot hold the NUL character there: a value holding one is refused (CommandError),
+//   never cut short.
+// - A row another user keeps locked makes a write wait no longer than the busy timeout, then
+//   raise Unspecified "Another user is changing the same records on the database server
+//   host:port/database (...)."; a statement past the server's time limit (setStatementTimeoutMs)
+//   raises Unspecified "The database server ... stopped the statement ...". Reading never waits.
+// - A connection the server lost fails the call that meets it ("... cannot be reached (...).")
+//   and nothing of it is done; the next call connects again.
+// - A transaction in which a statement failed is rolled back by the server: CommitTrans then
+//   raises Unspecified rather than seeming to commit.
+// - The engine's own tables in adSchemaTables are the server's catalogue (pg_catalog,
+//   information_schema), as "SYSTEM TABLE"; adSchemaColumns lists the database's own tables.
 #pragma once
 
 #include <QByteArrayView>
@@ -127,9 +151,13 @@ class Connection {
 
   // Keys of the connection string are case-insensitive; values may be quoted with " or '.
   // Provider must be Microsoft.Jet.OLEDB.4.0 or Microsoft.ACE.OLEDB.12.0 (any case); Data Source
-  // is the file path. Opening never creates a file. A missing file, a directory, a file that is
-  // not a database or is damaged, or a file locked by another process past the busy timeout raise
-  // an Error whose description names the path and the reason.
+  // is the file path, or a libpq address (postgresql://user@host:port/database?...). Opening
+  // never creates a file. A missing file, a directory, a file that is not a database or is
+  // damaged, or a file locked by another process past the busy timeout raise an Error whose
+  // description names the path and the reason. A server that cannot be reached raises
+  // Unspecified "The database server host:port/database cannot be reached (...)."; an address
+  // holding a password is refused (Unspecified) before anything connects: the password comes
+  // from ~/.pgpass or PGPASSWORD only.
   void Open(const QString& connectionString, const QString& user = QString(),
             const QString& password = QString(), long options = -1);
   // Runs one statement that returns no rows. Returns the number of rows it changed. A schema
@@ -156,13 +184,18 @@ class Connection {
   void RollbackTrans();
 
   QString ConnectionString() const;
-  QString DataSource() const;  // the file path of the open database
+  // The file path of the open database, or its server as host:port/database (never a password).
+  QString DataSource() const;
 
-  // How many columns a table may have on this engine; a column added past it is refused.
+  // How many columns a table may have on this engine; a column added past it is refused. On a
+  // server 1600, where a table without an integer key spends one on its hidden row number, and
+  // the server counts a deleted column for good.
   int MaxColumnsInTable() const;
 
   // A number that changes whenever anybody (this connection, another one, another program)
-  // changes the schema of the database. Cheap enough to ask before every read or write.
+  // changes the schema of the database. Cheap enough to ask before every read or write: on a
+  // server it counts the schema changes other connections of the layer announced, heard without
+  // asking the server (so they are known once the server's next answer or notice has come).
   qint64 SchemaVersion() const;
 
   // How long a statement waits for another process's lock before it reports it (connections

@@ -1,4 +1,4 @@
-// Creating a database file.
+// Creating a database.
 #include "catalog.h"
 
 #include "adodb_p.h"
@@ -8,8 +8,27 @@
 
 namespace adodb {
 
+namespace {
+
+// A database on a server is made by its administrator; it is "new" while it holds no table.
+Connection useEmptyServerDatabase(const QString& connectionString) {
+  Connection connection;
+  connection.Open(connectionString);
+  Recordset tables = connection.OpenSchema(adSchemaTables, {QVariant(), QVariant(), QVariant(), QStringLiteral("TABLE")});
+  if (tables.RecordCount() > 0) {
+    const QString name = connection.DataSource();
+    connection.Close();
+    raise(errors::Unspecified,
+          QStringLiteral("The database %1 already holds tables; it is left as it is.").arg(name));
+  }
+  return connection;
+}
+
+}  // namespace
+
 Connection CreateDatabase(const QString& connectionString) {
   const QString path = dataSourceOf(connectionString);
+  if (isServerAddress(path)) return useEmptyServerDatabase(connectionString);
   // NewOnly fails if the file is there, even when another process made it a moment ago.
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {

@@ -6,7 +6,9 @@
 namespace adodb {
 
 // Creates a new, empty database at the connection string's Data Source and returns a read-write
-// connection to it. An existing file is never touched: it raises an Error.
+// connection to it. An existing file is never touched: it raises an Error. A database on a server
+// (a postgresql:// Data Source) is made by the server's administrator: it is used when it holds
+// no table yet, and refused (Unspecified) when it does.
 Connection CreateDatabase(const QString& connectionString);
 
 }  // namespace adodb

@@ -220,12 +220,15 @@ class PgEngine final : public Engine {
     return QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(table.keyExpression, quote(table.name));
   }
   std::vector<qint64> readKeys(const TableInfo& table) override;
-  // Text compares by its bytes, not by the column's collation (which may ignore case).
+  // Text compares by its bytes, not by the column's collation (which may ignore case); a numeric
+  // column as the number it was read as.
   QString unchanged(const TableInfo& table, int column, int parameter) const override {
     const QString& type = table.types[column];
     const bool text = type == QLatin1String("text") || type.startsWith(QLatin1String("character"));
+    const bool numeric = type.startsWith(QLatin1String("numeric"));
     return QStringLiteral("%1%2 IS NOT DISTINCT FROM %3")
-        .arg(quote(table.columns[column]), text ? QStringLiteral(" COLLATE \"C\"") : QString(),
+        .arg(quote(table.columns[column]),
+             text ? QStringLiteral(" COLLATE \"C\"") : numeric ? QStringLiteral("::double precision") : QString(),
              this->parameter(parameter));
   }
   std::unique_ptr<EngineStatement> schemaRowset(SchemaEnum schema, const QVariant& table,
@@ -267,7 +270,9 @@ class PgEngine final : public Engine {
     cancelled_ = false;
     progress_.sinceTick.restart();
   }
-  void await();
+  // Waits until libpq holds a whole result; a watched statement (the application's, not the
+  // layer's bookkeeping) calls the progress function meanwhile.
+  void await(bool watched = true);
   void tickWhileReading();
   bool cancelled() const { return cancelled_; }
   [[noreturn]] void raiseResult(PGresult* result, const QString& sql);
@@ -419,10 +424,10 @@ bool PgStatement::step() {
   if (state_ == State::Ready) start();
   PQclear(row_);
   row_ = nullptr;
-  engine_.tickWhileReading();
+  if (!script_) engine_.tickWhileReading();
   PGresult* error = nullptr;
   for (;;) {
-    engine_.await();
+    engine_.await(!script_);
     PGresult* result = PQgetResult(engine_.connection());
     if (!result) break;
     switch (PQresultStatus(result)) {
@@ -587,9 +592,7 @@ void PgEngine::setUpSession() {
 PGconn* PgEngine::live(PgStatement* starting) {
   if (starting && active_ && active_ != starting) active_->drain();
   if (PQstatus(conn_) == CONNECTION_OK) return conn_;
-  if (active_) {  // lost in the middle of reading it: it fails as it is
-    active_ = nullptr;
-  }
+  active_ = nullptr;  // a statement met the loss and failed with it
   PQreset(conn_);
   if (PQstatus(conn_) != CONNECTION_OK) raiseLost(QString());
   setUpSession();
@@ -609,10 +612,10 @@ void PgEngine::raiseLost(const QString& sql) const {
 
 // Waits until libpq holds a whole result, calling the progress function meanwhile; when it says
 // stop, the statement is cancelled and its result waited for.
-void PgEngine::await() {
+void PgEngine::await(bool watched) {
   const int interval = Connection::progressIntervalMs();
   while (PQisBusy(conn_)) {
-    const bool watching = progress_.tick && !cancelled_;
+    const bool watching = watched && progress_.tick && !cancelled_;
     const int timeout = watching ? int(std::max<qint64>(0, interval - progress_.sinceTick.elapsed())) : -1;
     pollfd fd{PQsocket(conn_), POLLIN, 0};
     const int ready = ::poll(&fd, 1, timeout);
@@ -714,12 +717,14 @@ long PgEngine::runCounted(const QString& sql) {
   return statement.changes();
 }
 
+// The collation COLLATE NOCASE stands for, made once per database. Made inside a transaction it
+// may yet be rolled back, so it is made again (if need be) next time.
 void PgEngine::ensureNocase() {
   if (nocaseReady_) return;
   run(QStringLiteral("CREATE COLLATION IF NOT EXISTS %1 (provider = icu, locale = 'und-u-ks-level2', "
                      "deterministic = false)")
           .arg(serverQuote(kNocaseCollation)));
-  nocaseReady_ = true;
+  nocaseReady_ = !inTransaction();
 }
 
 QString PgEngine::translate(const QString& sql) {
@@ -738,8 +743,8 @@ long PgEngine::execute(const QString& sql) {
   using Kind = adodb::ServerStatement::Kind;
   live(nullptr);
   const bool own = !inTransaction() && (translated.kind == Kind::Schema || progress_.tick || translated.nocase);
-  if (own) run(QStringLiteral("BEGIN"));
   try {
+    if (own) run(QStringLiteral("BEGIN"));
     if (translated.nocase) ensureNocase();
     const long changed = runCounted(translated.text);
     if (!translated.after.isEmpty()) run(translated.after.join(QStringLiteral(";\n")));
