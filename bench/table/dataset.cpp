@@ -109,6 +109,8 @@ std::vector<std::string> choicesOf(const FieldKind& field) {
   return items;
 }
 
+}  // namespace
+
 QString shapeText(long records, int fields) {
   return QStringLiteral("seed %1\nrecords %2\nfields %3\ngenerator %4\n")
       .arg(kSeed)
@@ -116,6 +118,34 @@ QString shapeText(long records, int fields) {
       .arg(fields)
       .arg(kGeneratorVersion);
 }
+
+void createWithSchema(const QString& path, int fields) {
+  adodb::Connection connection = schema::createDatabase(path);
+  for (int i = 0; i < fields; ++i) {
+    const FieldKind& kind = kindOf(i);
+    schema::addField(connection, {captionOf(i), QString::fromUtf8(kind.type),
+                                  QString::fromUtf8(kind.size), QString::fromUtf8(kind.values)});
+  }
+  connection.Close();
+}
+
+void generateRecords(long records, int fields, const RecordTaker& take) {
+  std::vector<texts::Column> columns;
+  for (int i = 0; i < fields; ++i)
+    columns.push_back({kindOf(i).kind, kindOf(i).nullPercent, choicesOf(kindOf(i))});
+  texts::RowWriter writer(kSeed);
+  std::string row;
+  std::vector<long> ends(std::size_t(fields), -1);
+  for (long id = 1; id <= records; ++id) {
+    writer.beginRow(id);
+    row.clear();
+    for (int i = 0; i < fields; ++i)
+      ends[std::size_t(i)] = writer.cell(columns[std::size_t(i)], row) ? long(row.size()) : -1;
+    take(row, ends);
+  }
+}
+
+namespace {
 
 // The file still has the shape it was built with: the bench's field steps add and delete a
 // field, and a run stopped between the two leaves one too many.
@@ -134,16 +164,6 @@ bool hasShape(const QString& folder, const QString& path, long records, int fiel
   }
 }
 
-void createWithSchema(const QString& path, int fields) {
-  adodb::Connection connection = schema::createDatabase(path);
-  for (int i = 0; i < fields; ++i) {
-    const FieldKind& kind = kindOf(i);
-    schema::addField(connection, {captionOf(i), QString::fromUtf8(kind.type),
-                                  QString::fromUtf8(kind.size), QString::fromUtf8(kind.values)});
-  }
-  connection.Close();
-}
-
 QString insertStatement(int fields) {
   QStringList names, marks;
   for (int i = 0; i < fields; ++i) {
@@ -155,9 +175,6 @@ QString insertStatement(int fields) {
 }
 
 void fillRecords(const QString& path, long records, int fields) {
-  std::vector<texts::Column> columns;
-  for (int i = 0; i < fields; ++i)
-    columns.push_back({kindOf(i).kind, kindOf(i).nullPercent, choicesOf(kindOf(i))});
   Engine engine(path, SQLITE_OPEN_READWRITE);
   // A build that stops half way leaves no shape file, so the next run builds again: the
   // journal and the waits for the disk would only cost time.
@@ -166,15 +183,8 @@ void fillRecords(const QString& path, long records, int fields) {
   engine.exec("PRAGMA cache_size=-65536");
   engine.exec("BEGIN");
   sqlite3_stmt* insert = engine.prepare(insertStatement(fields).toStdString());
-  texts::RowWriter writer(kSeed);
-  std::string row;
-  std::vector<long> ends(std::size_t(fields), -1);
-  for (long id = 1; id <= records; ++id) {
-    writer.beginRow(id);
-    row.clear();
-    for (int i = 0; i < fields; ++i)
-      ends[std::size_t(i)] = writer.cell(columns[std::size_t(i)], row) ? long(row.size()) : -1;
-    // The texts lie back to back in row, which no longer moves: bind them where they are.
+  generateRecords(records, fields, [&](const std::string& row, const std::vector<long>& ends) {
+    // The texts lie back to back in row: bind them where they are.
     long begin = 0;
     for (int i = 0; i < fields; ++i) {
       const long end = ends[std::size_t(i)];
@@ -187,7 +197,7 @@ void fillRecords(const QString& path, long records, int fields) {
     }
     if (sqlite3_step(insert) != SQLITE_DONE) engine.fail("insert");
     sqlite3_reset(insert);
-  }
+  });
   sqlite3_finalize(insert);
   engine.exec("COMMIT");
 }
@@ -212,6 +222,10 @@ QStringList pageColumns(int fields, int page) {
 
 QString tableFolder(const QString& cache, long records, int fields) {
   return QDir(cache).filePath(QStringLiteral("%1-fields-%2-records").arg(fields).arg(records));
+}
+
+QString serverFolder(const QString& cache, long records, int fields) {
+  return QDir(cache).filePath(QStringLiteral("server-%1-fields-%2-records").arg(fields).arg(records));
 }
 
 QString ensureDatabase(const QString& folder, long records, int fields) {

@@ -1,12 +1,7 @@
 #include "floors.h"
 
-#include <xlsxwriter.h>
-
-#include <QDir>
-#include <QFile>
-#include <algorithm>
-
 #include "platform/adodb/adodb_p.h"
+#include "sheet_floor.h"
 
 namespace bench::floors {
 
@@ -34,20 +29,6 @@ void like(sqlite3_context* context, int, sqlite3_value** argv) {
   sqlite3_result_int(context, pattern->matches(text, sqlite3_value_bytes(argv[1])) ? 1 : 0);
   if (fresh) sqlite3_set_auxdata(context, 0, fresh, deletePattern);
 }
-
-// Characters of a UTF-8 text: the bytes that start one.
-int characters(const unsigned char* text, int bytes) {
-  int n = 0;
-  for (int i = 0; i < bytes; ++i) n += (text[i] & 0xC0) != 0x80;
-  return n;
-}
-
-struct Workbook {
-  lxw_workbook* book;
-  ~Workbook() {
-    if (book) workbook_close(book);
-  }
-};
 
 }  // namespace
 
@@ -94,38 +75,18 @@ long search(const QString& path, const QString& statement) {
 long report(const QString& path, const QStringList& captions, const QString& out) {
   Engine engine(path);
   sqlite3_stmt* stmt = engine.prepare("select " + columnList(captions) + " from CustomTable");
-  const QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;
-  options.tmpdir = const_cast<char*>(tmpdir.constData());
-  Workbook workbook{workbook_new_opt(QFile::encodeName(out).constData(), &options)};
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, "Reports");
-  lxw_format* bold = workbook_add_format(workbook.book);
-  format_set_bold(bold);
-  worksheet_set_landscape(sheet);
+  SheetFloor sheet(out, captions);
   const int n = int(captions.size());
-  std::vector<int> widest(std::size_t(n), 0);
-  for (int j = 0; j < n; ++j) {
-    const QByteArray caption = captions[j].toUtf8();
-    worksheet_write_string(sheet, 0, lxw_col_t(j), caption.constData(), bold);
-    widest[std::size_t(j)] = int(captions[j].size() * 1.1);
-  }
-  lxw_row_t row = 1;
-  for (; sqlite3_step(stmt) == SQLITE_ROW; ++row) {
+  long row = 0;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    ++row;
     for (int j = 0; j < n; ++j) {
-      const auto* text = sqlite3_column_text(stmt, j);
-      const int bytes = sqlite3_column_bytes(stmt, j);
-      if (!text || bytes == 0) continue;
-      worksheet_write_string(sheet, row, lxw_col_t(j), reinterpret_cast<const char*>(text),
-                             nullptr);
-      widest[std::size_t(j)] = std::max(widest[std::size_t(j)], characters(text, bytes));
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, j));
+      sheet.cell(row, j, text, sqlite3_column_bytes(stmt, j));
     }
   }
   sqlite3_finalize(stmt);
-  for (int j = 0; j < n; ++j)
-    worksheet_set_column(sheet, lxw_col_t(j), lxw_col_t(j),
-                         std::min(255.0, widest[std::size_t(j)] + 0.75), nullptr);
-  return long(row) - 1;
+  return row;
 }
 
 }  // namespace bench::floors

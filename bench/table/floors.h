@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "server.h"
 
 namespace bench::floors {
 
@@ -38,5 +39,35 @@ long search(const QString& path, const QString& statement);
 // out, with libxlsxwriter in constant-memory mode: one worksheet "Reports", landscape, each
 // column as wide as its longest text counted in characters. Returns the records written.
 long report(const QString& path, const QStringList& captions, const QString& out);
+
+// The same floors on the database server, through libpq alone; `uri` names the database, `table`
+// the names its record table has there (asked for once, before the floors run).
+namespace onServer {
+
+// Connects and reads every record key in key order (as a keyset over the table reads them).
+long readKeys(const QString& uri, const RecordTable& table);
+
+// Reads one record's 26 columns of page `page` by its key, the statement prepared once.
+class RowReader {
+ public:
+  RowReader(Server& server, const RecordTable& table, int page);
+  // The bytes of text read; -1 when no record has that key.
+  long read(long long key);
+
+ private:
+  Server& server_;
+  std::string name_;
+};
+
+// Runs the statement (as the server reads it) and steps every row, reading the key of each.
+// Returns the rows.
+long search(const QString& uri, const RecordTable& table, const QString& statement);
+
+// The report floor fed from the server: the 26 columns of page 1 of every record, read in
+// batches through a cursor.
+long report(const QString& uri, const RecordTable& table, const QStringList& captions,
+            const QString& out);
+
+}  // namespace onServer
 
 }  // namespace bench::floors

@@ -2,7 +2,10 @@
 // a process of its own, prints one table and writes it into bench/README.md.
 //
 //   pelmora_bench [--cache DIR] [--readme FILE] [RECORDS ...]   (default 10000 100000 1000000)
-//   pelmora_bench --step PROCESS FOLDER RECORDS FIELDS          (one process; the driver runs it)
+//   pelmora_bench --step PROCESS FOLDER RECORDS FIELDS STORE    (one process; the driver runs it)
+//
+// PELMORA_BENCH_STORES chooses the stores (file, server, or file,server: the default);
+// PELMORA_BENCH_SERVER names the server (a libpq URI) whose databases the server's rows use.
 //
 // Environment: PELMORA_BENCH_WIDE_MAX caps the records of the 500-field table (default 100000);
 // PELMORA_BENCH_STEPS runs only the processes it names (comma-separated: startup, next, page,
@@ -68,12 +71,13 @@ int stepMain(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() != 6) {
-    std::fprintf(stderr, "usage: pelmora_bench --step PROCESS FOLDER RECORDS FIELDS\n");
+  if (args.size() != 7) {
+    std::fprintf(stderr, "usage: pelmora_bench --step PROCESS FOLDER RECORDS FIELDS STORE\n");
     return 2;
   }
   try {
-    for (const Outcome& o : bench::runProcess(args[2], args[3], args[4].toLong(), args[5].toInt()))
+    for (const Outcome& o : bench::runProcess(args[2], args[3], args[4].toLong(), args[5].toInt(),
+                                              args[6] == QLatin1String("server")))
       std::printf("%s\n", o.line().toUtf8().constData());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "    failed: %s\n", e.what());
@@ -88,8 +92,10 @@ class Driver {
   int run();
 
  private:
-  void runTable(long records, int fields);
-  void runProcess(const QString& process, const QString& folder, long records, int fields);
+  void runTable(long records, int fields, bool server);
+  void runProcess(const QString& process, const QString& folder, long records, int fields,
+                  bool server);
+  void addFailure(const QString& step, long records, int fields, bool server, const QString& why);
   void print(const Outcome& o) const;
   QString markdown() const;
   void writeReadme(const QString& table) const;
@@ -99,6 +105,8 @@ class Driver {
   std::vector<long> sizes_;
   long wideMax_ = 100000;
   QStringList only_;
+  bool onFile_ = true, onServer_ = true;
+  QString server_;
   int limitSeconds_ = 3600;
   std::vector<Outcome> rows_;
   int failures_ = 0;
@@ -122,6 +130,13 @@ Driver::Driver(const QStringList& args) {
   if (qEnvironmentVariableIsSet("PELMORA_BENCH_STEP_LIMIT"))
     limitSeconds_ = qEnvironmentVariable("PELMORA_BENCH_STEP_LIMIT").toInt();
   only_ = qEnvironmentVariable("PELMORA_BENCH_STEPS").split(u',', Qt::SkipEmptyParts);
+  const QStringList stores =
+      qEnvironmentVariable("PELMORA_BENCH_STORES").split(u',', Qt::SkipEmptyParts);
+  if (!stores.isEmpty()) {
+    onFile_ = stores.contains(QLatin1String("file"));
+    onServer_ = stores.contains(QLatin1String("server"));
+  }
+  server_ = qEnvironmentVariable("PELMORA_BENCH_SERVER");
 }
 
 int Driver::run() {
@@ -131,14 +146,26 @@ int Driver::run() {
       return 2;
     }
   }
+  if (!onFile_ && !onServer_) {
+    std::fprintf(stderr, "PELMORA_BENCH_STORES names neither file nor server\n");
+    return 2;
+  }
+  if (onServer_ && server_.isEmpty()) {
+    std::fprintf(stderr, "PELMORA_BENCH_SERVER names no server (bench/run starts one)\n");
+    return 2;
+  }
   std::printf("databases in %s\n", qPrintable(cache_));
+  if (onServer_) std::printf("and on the server %s\n", qPrintable(server_));
   std::vector<long> wideDone;
   for (long n : sizes_) {
-    runTable(n, kFields);
     const long wide = std::min(n, wideMax_);
-    if (wide > 0 && std::find(wideDone.begin(), wideDone.end(), wide) == wideDone.end()) {
-      wideDone.push_back(wide);
-      runTable(wide, kWideFields);
+    const bool wideToo =
+        wide > 0 && std::find(wideDone.begin(), wideDone.end(), wide) == wideDone.end();
+    if (wideToo) wideDone.push_back(wide);
+    for (bool server : {false, true}) {
+      if (!(server ? onServer_ : onFile_)) continue;
+      runTable(n, kFields, server);
+      if (wideToo) runTable(wide, kWideFields, server);
     }
   }
   const QString table = markdown();
@@ -148,33 +175,39 @@ int Driver::run() {
   return failures_ == 0 ? 0 : 1;
 }
 
-void Driver::runTable(long records, int fields) {
-  QStringList processes = bench::processesFor(fields);
+void Driver::runTable(long records, int fields, bool server) {
+  QStringList processes = bench::processesFor(fields, server);
   if (!only_.isEmpty())
     processes.erase(std::remove_if(processes.begin(), processes.end(),
                                    [&](const QString& p) { return !only_.contains(p); }),
                     processes.end());
   if (processes.isEmpty()) return;
-  const QString folder = bench::tableFolder(cache_, records, fields);
+  const QString folder = server ? bench::serverFolder(cache_, records, fields)
+                                : bench::tableFolder(cache_, records, fields);
   try {
-    bench::ensureDatabase(folder, records, fields);
+    if (server)
+      bench::ensureServerDatabase(folder, server_, records, fields);
+    else
+      bench::ensureDatabase(folder, records, fields);
   } catch (const std::exception& e) {
     std::printf("could not build %s: %s\n", qPrintable(folder), e.what());
-    ++failures_;
+    addFailure(QStringLiteral("building"), records, fields, server,
+               QStringLiteral("the database could not be built; see the log"));
     return;
   }
-  for (const QString& process : processes) runProcess(process, folder, records, fields);
+  for (const QString& process : processes) runProcess(process, folder, records, fields, server);
 }
 
-void Driver::runProcess(const QString& process, const QString& folder, long records, int fields) {
-  std::printf("%s, %s records x %d fields\n", qPrintable(process),
-              qPrintable(withSeparators(records)), fields);
+void Driver::runProcess(const QString& process, const QString& folder, long records, int fields,
+                        bool server) {
+  std::printf("%s, %s records x %d fields, %s\n", qPrintable(process),
+              qPrintable(withSeparators(records)), fields, server ? "server" : "file");
   std::fflush(stdout);
   QProcess child;
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--step"), process, folder, QString::number(records),
-               QString::number(fields)});
+               QString::number(fields), server ? QStringLiteral("server") : QStringLiteral("file")});
   QElapsedTimer clock;
   clock.start();
   int results = 0;
@@ -205,20 +238,27 @@ void Driver::runProcess(const QString& process, const QString& folder, long reco
   child.waitForFinished(-1);
   readLines();
   if (results > 0 && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) return;
+  addFailure(process, records, fields, server,
+             stopped ? QStringLiteral("stopped after %1 s").arg(limitSeconds_)
+                     : QStringLiteral("failed (exit %1); see the log").arg(child.exitCode()));
+}
+
+void Driver::addFailure(const QString& step, long records, int fields, bool server,
+                        const QString& why) {
   ++failures_;
   Outcome failed;
-  failed.step = process;
+  failed.step = step;
+  failed.store = server ? QStringLiteral("server") : QStringLiteral("file");
   failed.records = records;
   failed.fields = fields;
-  failed.addNote(stopped ? QStringLiteral("stopped after %1 s").arg(limitSeconds_)
-                         : QStringLiteral("failed (exit %1); see the log").arg(child.exitCode()));
+  failed.addNote(why);
   rows_.push_back(failed);
   print(failed);
 }
 
 void Driver::print(const Outcome& o) const {
-  std::printf("  %-34s %10s  floor %10s  %7s  %9s / %9s  peak %7s  %s\n",
-              qPrintable(bench::stepLabel(o.step)), qPrintable(duration(o.figure)),
+  std::printf("  %-34s %-6s %10s  floor %10s  %7s  %9s / %9s  peak %7s  %s\n",
+              qPrintable(bench::stepLabel(o.step)), qPrintable(o.store), qPrintable(duration(o.figure)),
               qPrintable(duration(o.floor)), qPrintable(ratio(o)),
               qPrintable(megabytes(o.figureKb, true)), qPrintable(megabytes(o.floorKb, true)),
               qPrintable(megabytes(o.peakKb, false)), qPrintable(o.note));
@@ -231,22 +271,25 @@ QString Driver::markdown() const {
           .arg(QThread::idealThreadCount())
           .arg(args_.isEmpty() ? QString() : u' ' + args_.join(u' '));
   out += QStringLiteral(
-      "| Step | Records x fields | Pelmora | Floor | Ratio | Memory, step | Memory, floor | Peak | "
-      "Notes |\n"
-      "|---|---|---|---|---|---|---|---|---|\n");
-  // A step's sizes side by side, the 52-field table before the wide one.
+      "| Step | Records x fields | Store | Pelmora | Floor | Ratio | Memory, step | Memory, floor | "
+      "Peak | Notes |\n"
+      "|---|---|---|---|---|---|---|---|---|---|\n");
+  // A step's sizes side by side, the 52-field table before the wide one, the server's row of a
+  // size below the file's.
   std::vector<Outcome> rows = rows_;
   std::stable_sort(rows.begin(), rows.end(), [](const Outcome& a, const Outcome& b) {
     if (a.fields != b.fields) return a.fields < b.fields;
     const int x = bench::stepOrder(a.step), y = bench::stepOrder(b.step);
-    return x != y ? x < y : a.records < b.records;
+    if (x != y) return x < y;
+    return a.records != b.records ? a.records < b.records : a.store < b.store;
   });
   for (const Outcome& o : rows)
-    out += QStringLiteral("| %1 | %2 x %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |\n")
+    out += QStringLiteral("| %1 | %2 x %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 |\n")
                .arg(bench::stepLabel(o.step), withSeparators(o.records))
                .arg(o.fields)
-               .arg(duration(o.figure), duration(o.floor), ratio(o), megabytes(o.figureKb, true),
-                    megabytes(o.floorKb, true), megabytes(o.peakKb, false), o.note);
+               .arg(o.store, duration(o.figure), duration(o.floor), ratio(o),
+                    megabytes(o.figureKb, true), megabytes(o.floorKb, true),
+                    megabytes(o.peakKb, false), o.note);
   return out;
 }
 

@@ -80,7 +80,8 @@ void Outcome::addNote(const QString& text) {
 
 QString Outcome::line() const {
   return QStringList{QStringLiteral("RESULT"),        step,
-                     QString::number(records),        QString::number(fields),
+                     store,                           QString::number(records),
+                     QString::number(fields),
                      QString::number(figure, 'g', 9), QString::number(floor, 'g', 9),
                      QString::number(figureKb),       QString::number(floorKb),
                      QString::number(peakKb),         note}
@@ -89,16 +90,17 @@ QString Outcome::line() const {
 
 bool Outcome::parse(const QString& line, Outcome* out) {
   const QStringList parts = line.split(u'\t');
-  if (parts.size() != 10 || parts[0] != QLatin1String("RESULT")) return false;
+  if (parts.size() != 11 || parts[0] != QLatin1String("RESULT")) return false;
   out->step = parts[1];
-  out->records = parts[2].toLong();
-  out->fields = parts[3].toInt();
-  out->figure = parts[4].toDouble();
-  out->floor = parts[5].toDouble();
-  out->figureKb = parts[6].toLong();
-  out->floorKb = parts[7].toLong();
-  out->peakKb = parts[8].toLong();
-  out->note = parts[9];
+  out->store = parts[2];
+  out->records = parts[3].toLong();
+  out->fields = parts[4].toInt();
+  out->figure = parts[5].toDouble();
+  out->floor = parts[6].toDouble();
+  out->figureKb = parts[7].toLong();
+  out->floorKb = parts[8].toLong();
+  out->peakKb = parts[9].toLong();
+  out->note = parts[10];
   return true;
 }
 

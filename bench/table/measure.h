@@ -55,6 +55,7 @@ class Rounds {
 // One row of the table, as the step's process hands it to the driver.
 struct Outcome {
   QString step;
+  QString store = QStringLiteral("file");  // "file" or "server"
   long records = 0;
   int fields = 0;
   double figure = -1, floor = -1;  // seconds (a mean per action where the step says so)

@@ -23,6 +23,7 @@
 #include "engine.h"
 #include "floors.h"
 #include "harness.h"
+#include "platform/adodb/server_dialect.h"
 #include "platform/sheet/sheet.h"
 #include "search/form4.h"
 #include "ui/listview.h"
@@ -32,14 +33,14 @@ namespace bench {
 namespace {
 
 const StepInfo kSteps[] = {
-    {"startup", "startup", "Start-up to record 1 on show", true},
-    {"next", "next", "Next (one press)", true},
-    {"page", "page", "Page change (browsing)", false},
-    {"search-every", "search-every", "Search, every record matches", false},
-    {"search-rare", "search-rare", "Search, about 0.5 % match", false},
-    {"report", "report", "Report of page 1", true},
-    {"field-add", "fields", "Field add", false},
-    {"field-delete", "fields", "Field delete", false},
+    {"startup", "startup", "Start-up to record 1 on show", true, true},
+    {"next", "next", "Next (one press)", true, true},
+    {"page", "page", "Page change (browsing)", false, true},
+    {"search-every", "search-every", "Search, every record matches", false, true},
+    {"search-rare", "search-rare", "Search, about 0.5 % match", false, true},
+    {"report", "report", "Report of page 1", true, true},
+    {"field-add", "fields", "Field add", false, false},
+    {"field-delete", "fields", "Field delete", false, false},
 };
 
 // How long a step may wait for a window before it gives up.
@@ -48,19 +49,49 @@ constexpr int kWaitMs = 30 * 60 * 1000;
 const QString kNewField = QStringLiteral("Bench field");
 
 struct Context {
-  QString folder, path;
+  QString folder;
+  QString database;  // the file's path, or the server database's URI
   long records;
   int fields;
+  bool server;
+  RecordTable serverTable;  // the record table's names on the server
   Harness& harness;
 
   Outcome outcome(const char* id) const {
     Outcome o;
     o.step = QString::fromLatin1(id);
+    o.store = server ? QStringLiteral("server") : QStringLiteral("file");
     o.records = records;
     o.fields = fields;
     return o;
   }
 };
+
+// Reads a page's 26 columns of a record by its key, on whichever store the step runs on.
+class PageReader {
+ public:
+  PageReader(const Context& c, int page) {
+    if (c.server) {
+      server_ = std::make_unique<Server>(c.database);
+      onServer_ = std::make_unique<floors::onServer::RowReader>(*server_, c.serverTable, page);
+    } else {
+      engine_ = std::make_unique<Engine>(c.database);
+      file_ = std::make_unique<floors::RowReader>(*engine_, pageColumns(c.fields, page));
+    }
+  }
+  long read(long long key) { return onServer_ ? onServer_->read(key) : file_->read(key); }
+
+ private:
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<floors::RowReader> file_;
+  std::unique_ptr<Server> server_;
+  std::unique_ptr<floors::onServer::RowReader> onServer_;
+};
+
+// The window's statement as the layer writes it for the server.
+QString serverStatement(const QString& statement) {
+  return adodb::translateForServer(statement).text;
+}
 
 // Times the work and notes its memory growth, as the application's share of a round or (floor)
 // as its floor's.
@@ -88,7 +119,10 @@ void startUp(Context& c, std::vector<Outcome>& out) {
     editor->close();
     editor.reset();
     long keys = 0;
-    measure(o, true, 1, [&] { keys = floors::readKeys(c.path); });
+    measure(o, true, 1, [&] {
+      keys = c.server ? floors::onServer::readKeys(c.database, c.serverTable)
+                      : floors::readKeys(c.database);
+    });
     if (keys != c.records)
       o.addNote(QStringLiteral("floor read %1 keys").arg(withSeparators(keys)));
   }
@@ -100,8 +134,7 @@ void startUp(Context& c, std::vector<Outcome>& out) {
 void nextPress(Context& c, std::vector<Outcome>& out) {
   Outcome o = c.outcome("next");
   auto editor = c.harness.openEditor(c.records);
-  Engine engine(c.path);
-  floors::RowReader reader(engine, pageColumns(c.fields, 0));
+  PageReader reader(c, 0);
   const int presses = int(std::min(1000L, (c.records - 1) / 3));
   long shown = 1;
   Rounds rounds;
@@ -127,9 +160,7 @@ void nextPress(Context& c, std::vector<Outcome>& out) {
 void pageChange(Context& c, std::vector<Outcome>& out) {
   Outcome o = c.outcome("page");
   auto editor = c.harness.openEditor(c.records);
-  Engine engine(c.path);
-  floors::RowReader first(engine, pageColumns(c.fields, 0)),
-      second(engine, pageColumns(c.fields, 1));
+  PageReader first(c, 0), second(c, 1);
   constexpr int kChanges = 20;
   Rounds rounds;
   while (rounds.another()) {
@@ -180,7 +211,11 @@ void searchWindow(Context& c, const char* id, const QString& text, std::vector<O
     listed = rowsListed();
     const QString statement = window.statement();
     window.close();
-    measure(o, true, 1, [&] { found = floors::search(c.path, statement); });
+    measure(o, true, 1, [&] {
+      found = c.server ? floors::onServer::search(c.database, c.serverTable,
+                                                  serverStatement(statement))
+                       : floors::search(c.database, statement);
+    });
   }
   o.addNote(QStringLiteral("\"%1\": %2 rows listed").arg(text, withSeparators(listed)));
   if (found != listed) o.addNote(QStringLiteral("the floor found %1").arg(withSeparators(found)));
@@ -210,8 +245,11 @@ void reportPage1(Context& c, std::vector<Outcome>& out) {
     if (opened.isEmpty()) o.addNote(QStringLiteral("no report was made"));
     figureBytes = QFileInfo(opened).size();
     QFile::remove(opened);
-    measure(o, true, 1,
-            [&] { written = floors::report(c.path, pageColumns(c.fields, 0), floorFile); });
+    measure(o, true, 1, [&] {
+      const QStringList captions = pageColumns(c.fields, 0);
+      written = c.server ? floors::onServer::report(c.database, c.serverTable, captions, floorFile)
+                         : floors::report(c.database, captions, floorFile);
+    });
     floorBytes = QFileInfo(floorFile).size();
     QFile::remove(floorFile);
   }
@@ -257,7 +295,7 @@ void fieldAddDelete(Context& c, std::vector<Outcome>& out) {
   const QString copy = QDir(c.folder).filePath(QStringLiteral("copy.mdb"));
   Rounds rounds;
   while (rounds.another()) {
-    copyToDisk(c.path, copy);
+    copyToDisk(c.database, copy);
     {
       Engine engine(copy);
       const std::string column = "[" + kNewField.toStdString() + "]";
@@ -300,19 +338,27 @@ int stepOrder(const QString& id) {
   return int(at - std::begin(kSteps));
 }
 
-QStringList processesFor(int fields) {
+QStringList processesFor(int fields, bool server) {
   QStringList processes;
   for (const StepInfo& s : kSteps) {
     const QString process = QString::fromLatin1(s.process);
-    if ((fields <= 52 || s.wide) && !processes.contains(process)) processes << process;
+    if ((fields <= 52 || s.wide) && (!server || s.server) && !processes.contains(process))
+      processes << process;
   }
   return processes;
 }
 
 std::vector<Outcome> runProcess(const QString& process, const QString& folder, long records,
-                                int fields) {
+                                int fields, bool server) {
   Harness harness(folder);
-  Context c{folder, QDir(folder).filePath(Access1::kDatabaseFileName), records, fields, harness};
+  // The database the application itself finds there: the file, or the server pelmora.conf names.
+  Context c{folder, Access1::defaultDatabasePath(), records, fields, server, {}, harness};
+  if (server != Access1::usesServer())
+    throw std::runtime_error("the folder does not point at the store asked for");
+  if (server) {
+    Server names(c.database);
+    c.serverTable = recordTable(names);
+  }
   const std::map<QString, std::function<void(std::vector<Outcome>&)>> processes = {
       {QStringLiteral("startup"), [&](auto& out) { startUp(c, out); }},
       {QStringLiteral("next"), [&](auto& out) { nextPress(c, out); }},
