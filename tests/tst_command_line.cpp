@@ -1,6 +1,10 @@
 // The programs answer --help and --version without a display: they run here with no display
 // and no platform named.
 
+#include "data/access1.h"
+#include "data/schema.h"
+#include "test_server.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +98,41 @@ class TestCommandLine : public QObject {
     const Outcome outcome = runWithoutDisplay(PELMORA_PROGRAM, {});
     QVERIFY2(outcome.finished, "the program started its windows without a display");
     QVERIFY(outcome.exitStatus != QProcess::NormalExit || outcome.exitCode != 0);
+  }
+
+  // pelmora-newdb given a server database: the two tables (with --sample the example), and a
+  // refusal that changes nothing when they are there already or the address holds a password.
+  void newdbMakesTheTablesOnAServer() {
+    if (!test_server::onServer()) QSKIP("needs the database server (the _postgresql run)");
+    QString missing;
+    if (!test_server::available(&missing)) {
+      if (test_server::required()) QFAIL(qPrintable(missing));
+      QSKIP(qPrintable(missing));
+    }
+    const QString address = test_server::createDatabase();
+    Outcome made = runWithoutDisplay(PELMORA_NEWDB, {address, "--sample"});
+    QCOMPARE(made.exitCode, 0);
+    QVERIFY2(made.out.contains(address), qPrintable(made.out));
+    adodb::Connection c;
+    c.Open(Access1::buildConnectionString(address));
+    const QStringList columns = schema::recordColumns(c);
+    QVERIFY2(columns.size() > 1 && columns.first() == "ID", qPrintable(columns.join(',')));
+    c.Execute("insert into CustomTable ([" + columns[1] + "]) values ('kept')");
+
+    const Outcome again = runWithoutDisplay(PELMORA_NEWDB, {address});
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.err.contains("already holds"), qPrintable(again.err));
+    adodb::Recordset kept;
+    kept.Open("select count(*) from CustomTable where [" + columns[1] + "] = 'kept'", c,
+              adodb::adOpenStatic, adodb::adLockReadOnly);
+    QCOMPARE(kept.Fields(0).Value().toInt(), 1);
+
+    QString withPassword = address;  // postgresql://user@host:port/name
+    withPassword.replace(u'@', ":secret-word@");
+    const Outcome refused = runWithoutDisplay(PELMORA_NEWDB, {withPassword});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(".pgpass") && !refused.err.contains("secret-word"),
+             qPrintable(refused.err));
   }
 };
 

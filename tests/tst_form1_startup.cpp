@@ -245,6 +245,23 @@ class TestForm1Startup : public QObject {
     QVERIFY(!QFile::exists(QDir(dir.path()).filePath("Viruvezadi.mdb")));
     appdir::setPath(QString());
   }
+
+  // A server that cannot be reached ends the start with a message naming it, never a password.
+  void unreachableServerEndsWithMessage() {
+    QTemporaryDir dir;
+    appdir::setPath(dir.path());
+    QFile conf(QDir(dir.path()).filePath("pelmora.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("database = postgresql://clerk@127.0.0.1:1/records?connect_timeout=5\n");
+    conf.close();
+    auto seen = answerNextMessageBox(QMessageBox::Ok);
+    QCOMPARE(Main::run(), 1);
+    QVERIFY2(seen->text.contains("127.0.0.1:1") && seen->text.contains("records") &&
+                 seen->text.contains("cannot be reached"),
+             qPrintable(seen->text));
+    QVERIFY(!QFile::exists(QDir(dir.path()).filePath("Viruvezadi.mdb")));
+    appdir::setPath(QString());
+  }
 };
 
 QTEST_MAIN(TestForm1Startup)
