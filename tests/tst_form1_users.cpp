@@ -658,6 +658,35 @@ class TestForm1Users : public QObject {
     QVERIFY(editing(f));
     QCOMPARE(f->Text1[0]->text(), QString("Anna"));
   }
+
+  // The server drops the editor's connection (stopped, restarted, or the network gone) while a
+  // record is being edited: Save says so naming the server, keeps what was typed and the edit
+  // mode, and the next Save goes through on a new connection.
+  void theServerGoingAwayKeepsWhatWasTyped() {
+    if (!onServer()) QSKIP("about a database server");
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    app.addRecords({{"Ann", "Oslo"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdEditRecord);
+    f->Text1[0]->setText("Anna");
+    test_server::run(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                    "where datname = '%1' and pid <> pg_backend_pid()")
+                         .arg(app.databaseName()));
+    const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdSaveRecord, {"OK"});
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(seen[0].text.contains(app.databaseName()) && !seen[0].text.contains("postgresql://"),
+             qPrintable(seen[0].text));
+    QVERIFY(editing(f));
+    QCOMPARE(f->Text1[0]->text(), QString("Anna"));
+    QCOMPARE(app.records()[0][1].toString(), QString("Ann"));
+    const QList<MessageBoxSeen> again = pressAnswering(f, Form1::cmdSaveRecord, {"OK"});
+    QVERIFY2(again.isEmpty(), qPrintable(again.value(0).text));
+    QVERIFY(browsing(f));
+    QCOMPARE(app.records()[0][1].toString(), QString("Anna"));
+    QCOMPARE(app.records()[0][2].toString(), QString("Oslo"));
+  }
 };
 
 QTEST_MAIN(TestForm1Users)
