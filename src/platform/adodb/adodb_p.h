@@ -132,9 +132,17 @@ class Engine {
   virtual std::vector<qint64> readKeys(const TableInfo& table) = 0;
   // A condition that the column still holds the value bound at parameter, to the byte.
   virtual QString unchanged(const TableInfo& table, int column, int parameter) const = 0;
-  // The schema rowset's statement, with its two restrictions bound (see Connection::OpenSchema).
-  virtual std::unique_ptr<EngineStatement> schemaRowset(SchemaEnum schema, const QVariant& table,
-                                                        const QVariant& second) = 0;
+  // The schema rowset's statement text: its parameters 1 and 2 are the restrictions on the table
+  // name and on the column name or table type (see Connection::OpenSchema).
+  virtual const QString& schemaText(SchemaEnum schema) const = 0;
+  // That statement with its two restrictions bound.
+  std::unique_ptr<EngineStatement> schemaRowset(SchemaEnum schema, const QVariant& table,
+                                                const QVariant& second) {
+    auto statement = prepare(schemaText(schema));
+    statement->bind(1, table);
+    statement->bind(2, second);
+    return statement;
+  }
 
   virtual bool inTransaction() = 0;
   virtual void begin() = 0;

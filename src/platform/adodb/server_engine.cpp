@@ -231,8 +231,7 @@ class PgEngine final : public Engine {
              text ? QStringLiteral(" COLLATE \"C\"") : numeric ? QStringLiteral("::double precision") : QString(),
              this->parameter(parameter));
   }
-  std::unique_ptr<EngineStatement> schemaRowset(SchemaEnum schema, const QVariant& table,
-                                                const QVariant& second) override;
+  const QString& schemaText(SchemaEnum schema) const override;
 
   bool inTransaction() override {
     const PGTransactionStatusType status = PQtransactionStatus(conn_);
@@ -898,12 +897,8 @@ std::vector<qint64> PgEngine::readKeys(const TableInfo& table) {
   return keys;
 }
 
-std::unique_ptr<EngineStatement> PgEngine::schemaRowset(SchemaEnum schema, const QVariant& table,
-                                                            const QVariant& second) {
-  auto statement = prepare(schema == adSchemaTables ? kSchemaTables : kSchemaColumns);
-  statement->bind(1, table);
-  statement->bind(2, second);
-  return statement;
+const QString& PgEngine::schemaText(SchemaEnum schema) const {
+  return schema == adSchemaTables ? kSchemaTables : kSchemaColumns;
 }
 
 // A result column's name as the application spelled it when it made the column.

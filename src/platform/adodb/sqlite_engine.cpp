@@ -474,8 +474,7 @@ class SqliteEngine final : public Engine {
   QString unchanged(const TableInfo& table, int column, int parameter) const override {
     return QStringLiteral("%1 IS %2 COLLATE BINARY").arg(quote(table.columns[column]), this->parameter(parameter));
   }
-  std::unique_ptr<EngineStatement> schemaRowset(SchemaEnum schema, const QVariant& table,
-                                                const QVariant& second) override;
+  const QString& schemaText(SchemaEnum schema) const override;
 
   bool inTransaction() override { return !sqlite3_get_autocommit(db_); }
   void begin() override { run(QStringLiteral("BEGIN IMMEDIATE")); }
@@ -545,12 +544,8 @@ long SqliteEngine::execute(const QString& sql) {
   return changesSchema(text) ? changeSchema(text) : runCounted(text);
 }
 
-std::unique_ptr<EngineStatement> SqliteEngine::schemaRowset(SchemaEnum schema, const QVariant& table,
-                                                            const QVariant& second) {
-  auto statement = prepare(schema == adSchemaTables ? kSchemaTables : kSchemaColumns);
-  statement->bind(1, table);
-  statement->bind(2, second);
-  return statement;
+const QString& SqliteEngine::schemaText(SchemaEnum schema) const {
+  return schema == adSchemaTables ? kSchemaTables : kSchemaColumns;
 }
 
 ChangeMark SqliteEngine::changeMark() {
