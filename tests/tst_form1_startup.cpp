@@ -6,6 +6,7 @@
 #include "ui/pointer.h"
 #include "ui/twips.h"
 
+#include <QDateTime>
 #include <QFrame>
 #include <QScreen>
 
@@ -152,7 +153,15 @@ class TestForm1Startup : public QObject {
     Main::setHomePageDraw(nullptr);  // the clock-seeded draw
     int sevens = 0;
     Main::setHomePageOpener([&](const QUrl&) { ++sevens; });
-    for (int i = 0; i < 200; ++i) Main::promoteHomePage();
+    // The draw is seeded from the clock's milliseconds at each call: calls within one millisecond
+    // draw alike, so each call waits for the next millisecond (else one run in a hundred would see
+    // 200 sevens).
+    for (int i = 0; i < 200; ++i) {
+      const qint64 now = QDateTime::currentMSecsSinceEpoch();
+      while (QDateTime::currentMSecsSinceEpoch() == now) {
+      }
+      Main::promoteHomePage();
+    }
     QVERIFY(sevens < 200);
     Main::setHomePageDraw([] { return 1; });
   }
