@@ -187,12 +187,9 @@ class AppFixture {
     editorHears();
   }
 
-  QList<QUrl> openedUrls;
-  int applicationEnds = 0;
-
- private:
   // A server tells the editor's connection of another's write a moment after it: let it hear
-  // now, so that the editor's next step meets the write as a user's would a little later.
+  // now, so that the editor's next step meets the write as a user's would a little later. The
+  // helpers above that write as another user call it; a test writing on its own calls it after.
   void editorHears() const {
     if (!editor_ || !onServer()) return;
     try {
@@ -201,6 +198,11 @@ class AppFixture {
       // A closed or refused connection hears on its next call.
     }
   }
+
+  QList<QUrl> openedUrls;
+  int applicationEnds = 0;
+
+ private:
   bool firstBuildDone() const {
     return editor_->activations() > 0 && editor_->mBuilding == 0;
   }

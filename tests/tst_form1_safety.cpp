@@ -133,6 +133,7 @@ class TestForm1Safety : public QObject {
       other.Execute(sql::definitionDelete("Notes"));
       t.commit();
     }
+    app.editorHears();
     auto refused = answerNextMessageBox(QMessageBox::Ok);
     press(f, Form1::cmdSaveRecord);
     QVERIFY(QTest::qWaitFor([&] { return refused->seen; }));

@@ -509,6 +509,7 @@ class TestForm1Users : public QObject {
     press(f, Form1::cmdEditRecord);
     f->Text1[0]->setText("Anna");
     app.connect().Execute("DROP TABLE CustomTable");
+    app.editorHears();
     const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdSaveRecord, {"OK", "OK"});
     QCOMPARE(seen.size(), 2);
     QVERIFY2(seen[0].text.contains("no table CustomTable"), qPrintable(seen[0].text));
@@ -586,6 +587,7 @@ class TestForm1Users : public QObject {
     QVERIFY(f);
     const int builds = f->fullBuilds();
     app.connect().Execute("CREATE INDEX ByName ON FieldControl (fieldname)");
+    app.editorHears();
     const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdNext, {"OK"});
     QVERIFY2(seen.isEmpty(), qPrintable(seen.value(0).text));
     QCOMPARE(f->fullBuilds(), builds);

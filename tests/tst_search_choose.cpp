@@ -195,6 +195,7 @@ class TestSearchChoose : public QObject {
       std::optional<DatabaseLock> lock;
       if (locked) lock.emplace(app);
       else other.Execute("delete from CustomTable where ID = 6");
+      app.editorHears();
       auto box = pressAndAnswer(w->Check1);
       lock.reset();  // the other program is done
       QVERIFY(box->seen);
