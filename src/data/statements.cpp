@@ -75,6 +75,10 @@ QString definitionDelete(const QString& name) {
 
 QString recordLocate(const QString& id) { return QStringLiteral("id=") + id; }
 
+QString recordAtOrAfter(const QString& id) { return QStringLiteral("ID >= ") + id; }
+
+QString recordAfter(const QString& id) { return QStringLiteral("ID > ") + id; }
+
 QString captionProblem(const QString& caption) {
   for (QChar c : caption) {
     if (c == u'[' || c == u']')

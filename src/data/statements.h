@@ -44,6 +44,10 @@ QString filledCount(const QString& name);
 QString definitionDelete(const QString& name);
 // The criterion that finds a record by its number.
 QString recordLocate(const QString& id);
+// The criteria that find the record with that number or the first after it, and the first after
+// it (another user may have deleted the one with the number).
+QString recordAtOrAfter(const QString& id);
+QString recordAfter(const QString& id);
 
 // Why a caption cannot name a column, or empty when it can: square brackets would end the
 // bracketed name, and control characters cannot stand in a name.

@@ -44,10 +44,6 @@ bool sameFields(const std::vector<schema::FieldDefinition>& a,
   });
 }
 
-// The record with the key, or the first after it.
-QString atOrAfter(const QVariant& key) { return QStringLiteral("ID >= ") + key.toString(); }
-QString after(const QVariant& key) { return QStringLiteral("ID > ") + key.toString(); }
-
 QString quoted(const QString& caption) { return u'"' + caption + u'"'; }
 
 // A message whose text can be selected, so that a typed value it shows can be copied.
@@ -107,7 +103,7 @@ bool Form1::returnToRecord(const QVariant& key, bool adding) {
     return true;
   }
   if (key.isNull()) return true;  // no record was on show: the build shows the first
-  moveAndShow([&] { mRSRecords.Find(atOrAfter(key)); });
+  moveAndShow([&] { mRSRecords.Find(sql::recordAtOrAfter(key.toString())); });
   return shownKey_ == key;
 }
 
@@ -225,7 +221,7 @@ void Form1::moveOnAfterDeleted(const QString& told) {
   if (!told.isEmpty()) tell(this, QMessageBox::Warning, told);
   moveAndShow([&] {
     mRSRecords.MoveFirst();
-    if (!key.isNull() && !mRSRecords.IsEOF()) mRSRecords.Find(after(key));
+    if (!key.isNull() && !mRSRecords.IsEOF()) mRSRecords.Find(sql::recordAfter(key.toString()));
   });
 }
 

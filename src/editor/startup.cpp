@@ -58,9 +58,9 @@ bool createEmptyDatabase(const QString& database) {
 }  // namespace
 
 bool ensureDatabase() {
-  // A server's database is made with pelmora-newdb by whoever runs the server.
-  if (Access1::usesServer()) return true;
   const QString database = Access1::defaultDatabasePath();
+  // A server's database is made with pelmora-newdb by whoever runs the server.
+  if (adodb::isServerAddress(database)) return true;
   const QString directory = appdir::dataPath();
   // Beside the program, ./run or the user made the database; a missing one is told on opening.
   if (appdir::exists(database) || directory == appdir::path()) return true;

@@ -449,6 +449,7 @@ class SqliteEngine final : public Engine {
   }
   ~SqliteEngine() override {
     dataVersion_.reset();
+    schemaVersion_.reset();
     sqlite3_close_v2(db_);
   }
 
@@ -482,7 +483,7 @@ class SqliteEngine final : public Engine {
   void rollback() override { run(QStringLiteral("ROLLBACK")); }
 
   int maxColumns() override { return sqlite3_limit(db_, SQLITE_LIMIT_COLUMN, -1); }
-  qint64 schemaVersion() override { return single(QStringLiteral("PRAGMA schema_version")); }
+  qint64 schemaVersion() override { return pragma(schemaVersion_, "PRAGMA schema_version"); }
   ChangeMark changeMark() override;
   qint64 ownChanges() override { return sqlite3_total_changes64(db_); }
   void watchProgress() override;
@@ -499,10 +500,13 @@ class SqliteEngine final : public Engine {
     }
     return statement.changesRows() ? long(sqlite3_changes(db_)) : 0;
   }
-  qint64 single(const QString& sql) {
-    SqliteStatement statement(db_, path_, sql);
-    statement.step();
-    return statement.int64(0);
+  // A pragma's number from a statement kept prepared, for the ones asked at every move.
+  qint64 pragma(std::unique_ptr<SqliteStatement>& statement, const char* text) {
+    if (!statement) statement = std::make_unique<SqliteStatement>(db_, path_, QLatin1String(text));
+    statement->step();
+    const qint64 value = statement->int64(0);
+    statement->reset();
+    return value;
   }
   // Makes the engine compare its cached schema with the file's and reload it when another
   // connection changed it. Preparing uses the cached schema as it stands, and some statements
@@ -516,7 +520,9 @@ class SqliteEngine final : public Engine {
   QString path_;
   sqlite3* db_;
   Progress& progress_;
-  std::unique_ptr<SqliteStatement> dataVersion_;  // kept prepared: cursors ask it before every move
+  // Kept prepared: cursors and the editor ask them before every move.
+  std::unique_ptr<SqliteStatement> dataVersion_;
+  std::unique_ptr<SqliteStatement> schemaVersion_;
 };
 
 // A schema change is prepared against the schema the file holds: inside a transaction (whose
@@ -549,11 +555,7 @@ const QString& SqliteEngine::schemaText(SchemaEnum schema) const {
 }
 
 ChangeMark SqliteEngine::changeMark() {
-  if (!dataVersion_) dataVersion_ = std::make_unique<SqliteStatement>(db_, path_, QStringLiteral("PRAGMA data_version"));
-  dataVersion_->step();
-  const qint64 others = dataVersion_->int64(0);
-  dataVersion_->reset();
-  return {others, ownChanges()};
+  return {pragma(dataVersion_, "PRAGMA data_version"), ownChanges()};
 }
 
 void SqliteEngine::watchProgress() {
