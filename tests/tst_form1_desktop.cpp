@@ -1,6 +1,7 @@
 // The record editor as a desktop user meets it: keys that act as the buttons, a read-only page
 // that can be read, controls a screen reader can name.
 
+#include <QAction>
 #include "app_fixture.h"
 
 #include "ui/look.h"
@@ -66,6 +67,32 @@ class TestForm1Desktop : public QObject {
     QCOMPARE(f->lblRecord->text(), counter);
     QCOMPARE(f->mEditMode != 0, editing);
     QCOMPARE(f->Check1[Form1::cmdSaveRecord]->isEnabled(), editing);
+  }
+
+  // The Records menu holds the command bar: an item acts as its button, only while the button
+  // can be pressed.
+  void menuItemsActAsTheirButtons() {
+    AppFixture app;
+    Form1* f = openThree(app);
+    QVERIFY(f);
+    auto item = [f](int command) {
+      return f->findChild<QAction*>(QStringLiteral("actionCommand%1").arg(command));
+    };
+    QVERIFY(item(Form1::cmdLast));
+    item(Form1::cmdLast)->trigger();
+    QCOMPARE(f->lblRecord->text(), QString("Record 3 of 3"));
+    QVERIFY(!item(Form1::cmdSaveRecord)->isEnabled());
+    item(Form1::cmdEditRecord)->trigger();
+    QVERIFY(f->mEditMode);
+    QVERIFY(item(Form1::cmdSaveRecord)->isEnabled());
+    QVERIFY(!item(Form1::cmdFirst)->isEnabled());
+    item(Form1::cmdFirst)->trigger();  // disabled: nothing moves
+    QCOMPARE(f->lblRecord->text(), QString("Record 3 of 3"));
+    item(Form1::cmdSaveRecord)->trigger();
+    QVERIFY(!f->mEditMode);
+    QVERIFY(item(Form1::cmdFirst)->isEnabled());
+    // Every command button has its item.
+    for (int i : f->Check1.indexes()) QVERIFY2(item(i), qPrintable(f->Check1[i]->text()));
   }
 
   void f5RefreshesAndCtrlFSearches() {

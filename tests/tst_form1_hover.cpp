@@ -59,7 +59,7 @@ class TestForm1Hover : public QObject {
     moveOver(f_->Text1[0]);
     QCOMPARE(pointer(), 0);
     moveOver(f_->Check1[Form1::cmdFirst]);
-    moveOver(f_, QPoint(2, f_->height() - 2));  // the window background
+    moveOver(f_->clientArea, QPoint(2, f_->clientArea->height() - 2));  // the window background
     QCOMPARE(pointer(), 0);
     moveOver(f_->Check1[Form1::cmdFirst]);
     moveOver(f_->Label1[0]);

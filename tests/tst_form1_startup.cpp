@@ -1,5 +1,6 @@
 // The record editor's start-up, fixed layout, activation and shutdown.
 
+#include <QMenuBar>
 #include "app_fixture.h"
 
 #include "editor/startup.h"
@@ -75,7 +76,10 @@ class TestForm1Startup : public QObject {
     QVERIFY(!form.Check1.contains(8));
     QCOMPARE(form.Check1.count(), 12);
     QVERIFY(!form.Check1[Form1::cmdSaveRecord]->isEnabled());
-    QCOMPARE(form.size(), QSize(ui::toPixels(10845), ui::toPixels(9570)));
+    // The specified client area lies below the menu bar; the window grows by the bar's height.
+    QCOMPARE(form.clientArea->size(), QSize(ui::toPixels(10845), ui::toPixels(9570)));
+    QCOMPARE(form.clientArea->pos(), QPoint(0, form.menuBar->sizeHint().height()));
+    QCOMPARE(form.size(), QSize(ui::toPixels(10845), ui::toPixels(9570) + form.menuBar->sizeHint().height()));
     QCOMPARE(form.minimumSize(), form.maximumSize());  // fixed size
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);

@@ -12,7 +12,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QShortcut>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QTabBar>
@@ -70,9 +69,10 @@ ui::AutoLabel* makeLabel1(QWidget* parent) {
 Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      Check1(QStringLiteral("Check1"), this, makeButton),
-      SSTab1(new ui::TabStrip(this)),
-      Frame1(new QFrame(this)),
+      clientArea(new QWidget(this)),
+      Check1(QStringLiteral("Check1"), clientArea, makeButton),
+      SSTab1(new ui::TabStrip(clientArea)),
+      Frame1(new QFrame(clientArea)),
       Label1(QStringLiteral("Label1"), Frame1, makeLabel1),
       Text1(QStringLiteral("Text1"), Frame1, makeText1),
       Text2(QStringLiteral("Text2"), Frame1, makeText2),
@@ -82,29 +82,7 @@ Form1::Form1(QWidget* parent)
   pointer_ = new ui::WindowPointer(this);
   registerHover();
   buildLayout();
-  addShortcuts();
-}
-
-// Keys that act exactly as their buttons: only while the button can be pressed, by the same press.
-void Form1::addShortcuts() {
-  const std::pair<QKeySequence, int> keys[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_Home), cmdFirst},
-      {QKeySequence(Qt::CTRL | Qt::Key_PageUp), cmdPrevious},
-      {QKeySequence(Qt::CTRL | Qt::Key_PageDown), cmdNext},
-      {QKeySequence(Qt::CTRL | Qt::Key_End), cmdLast},
-      {QKeySequence(Qt::CTRL | Qt::Key_N), cmdCreateRecord},
-      {QKeySequence(Qt::CTRL | Qt::Key_E), cmdEditRecord},
-      {QKeySequence(Qt::CTRL | Qt::Key_S), cmdSaveRecord},
-      {QKeySequence(Qt::CTRL | Qt::Key_F), cmdSearch},
-      {QKeySequence(Qt::Key_F5), cmdRefreshFields},
-  };
-  for (const auto& [sequence, command] : keys) {
-    auto* shortcut = new QShortcut(sequence, this);
-    ui::PushCheck* button = Check1[command];
-    connect(shortcut, &QShortcut::activated, this, [button] {
-      if (button->isEnabled() && button->isVisible()) button->press();
-    });
-  }
+  buildMenuBar();
 }
 
 Form1::~Form1() = default;
@@ -121,7 +99,8 @@ void Form1::addCommandButton(int index, const QString& caption, double left, dou
 
 void Form1::buildLayout() {
   ui::applyLook(this, ui::kFormFontSize);
-  ui::setClientSize(this, 10845, 9570);
+  clientArea->setObjectName(QStringLiteral("clientArea"));
+  ui::setClientSize(clientArea, 10845, 9570);
 
   addCommandButton(cmdSetupFields, QStringLiteral("Setup Fields"), 120, 120, 1695);
   addCommandButton(cmdRefreshFields, QStringLiteral("Refresh Fields"), 1920, 135, 1695);
@@ -132,7 +111,7 @@ void Form1::buildLayout() {
   addCommandButton(cmdLast, QStringLiteral("Last"), 8160, 120, 855);
 
   // Sized to its caption, so its last dot shows whatever the font.
-  Label2 = new ui::AutoLabel(QStringLiteral("Loading Fields..."), Qt::AlignLeft, this);
+  Label2 = new ui::AutoLabel(QStringLiteral("Loading Fields..."), Qt::AlignLeft, clientArea);
   Label2->setObjectName(QStringLiteral("Label2"));
   pointer_->defaultOver(Label2);
   ui::place(Label2, 9345, 120, 1350, 225);
@@ -192,6 +171,7 @@ void Form1::registerHover() {
   Text1.setOnCreate([this](QLineEdit* t) { pointer_->defaultOver(t); });
   Text2.setOnCreate([this](QPlainTextEdit* t) { pointer_->defaultOnPress(t); });
   pointer_->defaultOver(this);
+  pointer_->defaultOver(clientArea);
   pointer_->defaultOver(Frame1);
   pointer_->defaultOver(SSTab1);
   pointer_->defaultOver(SSTab1->bar());

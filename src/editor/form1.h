@@ -23,8 +23,11 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QDialog;
 class QFrame;
+class QMenu;
+class QMenuBar;
 
 namespace ui {
 class WindowPointer;
@@ -71,6 +74,11 @@ class Form1 : public QWidget {
   qint16 mBuilding = 0;
   qint16 mEditMode = 0;
   qint16 mTabSwitch = 0;
+
+  // The window's client area, below the menu bar: every fixed control lives in it, at the place
+  // the layout gives it.
+  QWidget* clientArea = nullptr;
+  QMenuBar* menuBar = nullptr;
 
   // Fixed controls.
   ui::ControlArray<ui::PushCheck> Check1;
@@ -127,7 +135,12 @@ class Form1 : public QWidget {
                         double width);
   void addTemplates();
   void registerHover();
-  void addShortcuts();
+  // The menu bar (form1_menu.cpp).
+  void buildMenuBar();
+  QAction* addCommandItem(QMenu* menu, int command, const QString& text,
+                          const QKeySequence& shortcut);
+  void syncMenuWithBar();
+  void aboutPelmora();
   bool keepEditsBeforeClosing();
 
   // Generator.
@@ -216,6 +229,9 @@ class Form1 : public QWidget {
   QStringList builtColumns_;
   // The key of the record on show (null when none), to move on from it once it is deleted.
   QVariant shownKey_;
+
+  // Menu items that act as command buttons, by button index.
+  QList<std::pair<QAction*, int>> commandItems_;
 
   ui::WindowPointer* pointer_ = nullptr;
   bool activatedOnce_ = false;

@@ -37,6 +37,7 @@ void Form1::Check1_Click(int index) {
 
 void Form1::switchBar(bool editing) {
   for (int i : Check1.indexes()) Check1[i]->setEnabled((i == cmdSaveRecord) == editing);
+  syncMenuWithBar();
 }
 
 namespace {

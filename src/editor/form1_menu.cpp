@@ -1,0 +1,98 @@
+// The record editor's menu bar: File, Records and Help. It sits above the client area, which keeps
+// the command bar and the pages exactly where they always were; the window grows by its height.
+// A Records item is its command button: it acts only while the button can be pressed, by the
+// same press, and its shortcut is the button's.
+
+#include "editor/form1.h"
+
+#include "ui/look.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+void Form1::buildMenuBar() {
+  menuBar = new QMenuBar(this);
+  menuBar->setObjectName(QStringLiteral("menuBar"));
+  menuBar->setNativeMenuBar(false);  // the window's own bar, on every desktop
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(menuBar);
+  layout->addWidget(clientArea);
+  // The client area has its fixed size; the window takes it plus the bar, and no more.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("fileMenu"));
+  QAction* exit = file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
+  exit->setObjectName(QStringLiteral("actionExit"));
+  exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+  QMenu* records = menuBar->addMenu(QStringLiteral("&Records"));
+  records->setObjectName(QStringLiteral("recordsMenu"));
+  addCommandItem(records, cmdCreateRecord, QStringLiteral("Create New Record"),
+                 QKeySequence(Qt::CTRL | Qt::Key_N));
+  addCommandItem(records, cmdEditRecord, QStringLiteral("Edit Current Record"),
+                 QKeySequence(Qt::CTRL | Qt::Key_E));
+  addCommandItem(records, cmdSaveRecord, QStringLiteral("Save Record"),
+                 QKeySequence(Qt::CTRL | Qt::Key_S));
+  addCommandItem(records, cmdDeleteRecord, QStringLiteral("Delete Current Record"), QKeySequence());
+  records->addSeparator();
+  addCommandItem(records, cmdFirst, QStringLiteral("First"), QKeySequence(Qt::CTRL | Qt::Key_Home));
+  addCommandItem(records, cmdPrevious, QStringLiteral("Previous"),
+                 QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+  addCommandItem(records, cmdNext, QStringLiteral("Next"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+  addCommandItem(records, cmdLast, QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End));
+  records->addSeparator();
+  addCommandItem(records, cmdSearch, QStringLiteral("Search..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+  addCommandItem(records, cmdRefreshFields, QStringLiteral("Refresh Fields"),
+                 QKeySequence(Qt::Key_F5));
+  addCommandItem(records, cmdSetupFields, QStringLiteral("Setup Fields..."), QKeySequence());
+  addCommandItem(records, cmdGenerateReports, QStringLiteral("Generate Reports"), QKeySequence());
+  connect(records, &QMenu::aboutToShow, this, [this] { syncMenuWithBar(); });
+
+  QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("helpMenu"));
+  QAction* about = help->addAction(QStringLiteral("&About Pelmora"), this, [this] { aboutPelmora(); });
+  about->setObjectName(QStringLiteral("actionAbout"));
+  syncMenuWithBar();
+  // Sized and laid out now, so that centring before the first show sees the whole window.
+  layout->activate();
+}
+
+QAction* Form1::addCommandItem(QMenu* menu, int command, const QString& text,
+                               const QKeySequence& shortcut) {
+  QAction* action = menu->addAction(text);
+  action->setObjectName(QStringLiteral("actionCommand%1").arg(command));
+  action->setShortcut(shortcut);
+  ui::PushCheck* button = Check1[command];
+  connect(action, &QAction::triggered, this, [button] {
+    if (button->isEnabled() && button->isVisible()) button->press();
+  });
+  commandItems_.append({action, command});
+  return action;
+}
+
+// The items follow the bar: while editing only Save Record can be chosen.
+void Form1::syncMenuWithBar() {
+  for (const auto& [action, command] : commandItems_) action->setEnabled(Check1[command]->isEnabled());
+}
+
+void Form1::aboutPelmora() {
+  const QString database = mConnection.State() == adodb::adStateOpen ? mConnection.DataSource()
+                                                                     : QStringLiteral("none");
+  QMessageBox about(QMessageBox::Information, QStringLiteral("About Pelmora"),
+                    QStringLiteral("Pelmora %1").arg(QApplication::applicationVersion()),
+                    QMessageBox::Ok, this);
+  about.setInformativeText(
+      QStringLiteral("Design a small database of your own and keep records in it.\n\n"
+                     "Database in use: %1\n\n"
+                     "Pelmora is free software under the MIT licence.")
+          .arg(database));
+  about.exec();
+}
