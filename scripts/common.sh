@@ -3,12 +3,13 @@
 
 PELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PELMORA_BUILD="$PELMORA_ROOT/build"
-# To build: the compiler, Qt, SQLite, libxlsxwriter, and rsvg-convert for the icon sizes.
+# To build: the compiler, Qt (and its translation tools), SQLite, libxlsxwriter, mdbtools' library
+# and libzip (the importers of Access databases and workbooks), and rsvg-convert for the icon sizes.
 # At run time: the font the windows ask for. For the package test: dpkg-shlibdeps (dpkg-dev)
 # and the desktop's validators. For the server store: libpq to build, and the PostgreSQL server
 # (with pg_virtualenv) that the tests start a throwaway cluster of.
-PELMORA_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libxlsxwriter-dev
-                  zlib1g-dev librsvg2-bin fonts-liberation dpkg-dev desktop-file-utils appstream
+PELMORA_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-l10n-tools libsqlite3-dev
+                  libxlsxwriter-dev libmdb3 mdbtools-dev libzip-dev zlib1g-dev librsvg2-bin fonts-liberation dpkg-dev desktop-file-utils appstream
                   libpq-dev postgresql postgresql-common)
 
 install_missing_packages() {

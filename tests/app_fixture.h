@@ -83,6 +83,8 @@ class AppFixture {
     QFile conf(QDir(path()).filePath(Access1::kConfigFileName));
     if (conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
       conf.write("database = " + address.toUtf8() + "\n");
+    conf.close();
+    Access1::forgetSettings();
   }
   QString databasePath() const { return Access1::defaultDatabasePath(); }
   // How messages name the database: the file's path, or the server database's name (they say

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestAccess1 : public QObject {
   Q_OBJECT
 
@@ -102,28 +104,47 @@ class TestAccess1 : public QObject {
     appdir::setPath(dir_.path());
   }
 
-  // pelmora.conf beside the database file chooses the server; without it, the file as always.
+  // pelmora.conf beside the database file chooses the server and the safety settings; a file
+  // that cannot be followed is said, naming it and the line, and gives the defaults.
   void configChoosesTheDatabase_data() {
     QTest::addColumn<QByteArray>("conf");  // "-": no conf file at all
     QTest::addColumn<QString>("database");  // "FILE": the default database file
+    QTest::addColumn<int>("backups");
+    QTest::addColumn<int>("keepDeletedDays");
     QTest::addColumn<QString>("problem");   // a part of the problem, empty when there is none
     const QString uri = "postgresql://clerk@db.example:5433/records";
-    QTest::newRow("no conf: the file") << QByteArray("-") << "FILE" << "";
-    QTest::newRow("empty conf: the file") << QByteArray("") << "FILE" << "";
-    QTest::newRow("server") << QByteArray("database = " + uri.toUtf8() + "\n") << uri << "";
+    const int b = Access1::kDefaultBackups, k = Access1::kDefaultKeepDeletedDays;
+    QTest::newRow("no conf: the file") << QByteArray("-") << "FILE" << b << k << "";
+    QTest::newRow("empty conf: the file") << QByteArray("") << "FILE" << b << k << "";
+    QTest::newRow("server") << QByteArray("database = " + uri.toUtf8() + "\n") << uri << b << k << "";
     QTest::newRow("comments, blanks, key case, CR LF")
-        << QByteArray("# shared records\r\n\r\n  DataBase=" + uri.toUtf8() + "  \r\n") << uri << "";
+        << QByteArray("# shared records\r\n\r\n  DataBase=" + uri.toUtf8() + "  \r\n") << uri << b << k << "";
     QTest::newRow("postgres:// spelling") << QByteArray("database = postgres:///records")
-                                          << "postgres:///records" << "";
+                                          << "postgres:///records" << b << k << "";
+    QTest::newRow("backups and days") << QByteArray("backups = 3\nKEEP_DELETED_DAYS = 0\n")
+                                      << "FILE" << 3 << 0 << "";
+    QTest::newRow("backups off") << QByteArray("backups=0") << "FILE" << 0 << k << "";
+    QTest::newRow("backups not a number") << QByteArray("backups = seven") << "FILE" << b << k
+                                          << "(line 1)";
+    QTest::newRow("negative days") << QByteArray("\nkeep_deleted_days = -1") << "FILE" << b << k
+                                   << "(line 2)";
     QTest::newRow("a file path is no server")
-        << QByteArray("database = /srv/records.mdb") << "FILE" << "server address";
-    QTest::newRow("unknown key") << QByteArray("# x\npassword = secret\n") << "FILE"
+        << QByteArray("database = /srv/records.mdb") << "FILE" << b << k << "server address";
+    QTest::newRow("unknown key") << QByteArray("# x\npassword = secret\n") << "FILE" << b << k
                                  << "(line 2)";
-    QTest::newRow("line without =") << QByteArray("postgresql://x/y") << "FILE" << "(line 1)";
+    QTest::newRow("line without =") << QByteArray("postgresql://x/y") << "FILE" << b << k << "(line 1)";
+    QTest::newRow("NUL byte is no shorter address")
+        << QByteArray("database = " + uri.toUtf8() + QByteArray("\0x", 2) + "\n") << "FILE" << b << k
+        << "NUL character (line 1)";
+    QTest::newRow("not UTF-8") << QByteArray("# \xff\xfe\n") << "FILE" << b << k << "not UTF-8";
+    QTest::newRow("over 64 KB") << QByteArray(Access1::kConfigMaxBytes + 1, '#') << "FILE" << b << k
+                                << "larger than 64 KB";
   }
   void configChoosesTheDatabase() {
     QFETCH(QByteArray, conf);
     QFETCH(QString, database);
+    QFETCH(int, backups);
+    QFETCH(int, keepDeletedDays);
     QFETCH(QString, problem);
     QTemporaryDir folder;
     appdir::setPath(folder.path());
@@ -137,12 +158,72 @@ class TestAccess1 : public QObject {
     if (database == "FILE") database = QDir(folder.path()).filePath(Access1::kDatabaseFileName);
     QCOMPARE(Access1::defaultDatabasePath(), database);
     QCOMPARE(Access1::usesServer(), database.startsWith("postgres"));
+    QCOMPARE(config.backups, backups);
+    QCOMPARE(config.keepDeletedDays, keepDeletedDays);
     if (problem.isEmpty()) {
       QVERIFY2(config.problem.isEmpty(), qPrintable(config.problem));
     } else {
       QVERIFY2(config.problem.contains(problem) && config.problem.contains(confPath),
                qPrintable(config.problem));
     }
+    appdir::setPath(dir_.path());
+  }
+
+  // What is not a regular file of a settings file's size is refused without being read: a pipe
+  // would block the start, /dev/zero would read until memory runs out.
+  void oddSettingsFilesAreRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("directory") << "dir";
+  }
+  void oddSettingsFilesAreRefused() {
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    appdir::setPath(folder.path());
+    const QString confPath = QDir(folder.path()).filePath(Access1::kConfigFileName);
+    if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(confPath).constData(), 0600), 0);
+    else if (kind == "zero") QVERIFY(QFile::link("/dev/zero", confPath));
+    else QVERIFY(QDir().mkdir(confPath));
+    const Access1::Config config = Access1::readConfig();
+    QVERIFY2(config.problem.contains(confPath) && config.problem.contains("not a regular file"),
+             qPrintable(config.problem));
+    QCOMPARE(Access1::defaultDatabasePath(), QDir(folder.path()).filePath(Access1::kDatabaseFileName));
+    appdir::setPath(dir_.path());
+  }
+
+  // A long line is quoted by its start only, so that the message stays readable.
+  void longValuesAreQuotedShort() {
+    QTemporaryDir folder;
+    appdir::setPath(folder.path());
+    QFile file(QDir(folder.path()).filePath(Access1::kConfigFileName));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("backups = " + QByteArray(60000, '9') + "x\n");
+    file.close();
+    const QString problem = Access1::readConfig().problem;
+    QVERIFY(problem.contains("(line 1)"));
+    QVERIFY2(problem.size() < 400, qPrintable(problem.left(400)));
+    appdir::setPath(dir_.path());
+  }
+
+  // The settings are read once a run: a pelmora.conf written while Pelmora runs (the server steps
+  // followed with Pelmora open) changes nothing until the next start.
+  void settingsAreReadOnceARun() {
+    QTemporaryDir folder;
+    appdir::setPath(folder.path());
+    const QString file = QDir(folder.path()).filePath(Access1::kDatabaseFileName);
+    QCOMPARE(Access1::defaultDatabasePath(), file);
+    QFile conf(QDir(folder.path()).filePath(Access1::kConfigFileName));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("database = postgresql://clerk@db.example/records\nbackups = 2\n");
+    conf.close();
+    QCOMPARE(Access1::defaultDatabasePath(), file);
+    QVERIFY(!Access1::usesServer());
+    QCOMPARE(Access1::settings().backups, Access1::kDefaultBackups);
+    QVERIFY(Access1::buildConnectionString().contains(file));
+    Access1::forgetSettings();  // as the next start
+    QVERIFY(Access1::usesServer());
+    QCOMPARE(Access1::settings().backups, 2);
     appdir::setPath(dir_.path());
   }
 

@@ -132,6 +132,24 @@ class TestDesignerForm6 : public QObject {
     QVERIFY(list->pointer()->hasMouseIcon());
   }
 
+  // A pelmora.conf written while Pelmora runs (the server steps followed with Pelmora open) does
+  // not send field changes elsewhere: the field list works on the editor's database.
+  void settingsWrittenWhileRunningChangeNothing() {
+    FieldListFixture app;
+    app.addFields(kThreeFields);
+    Form1* editor = app.openEditor();
+    QVERIFY(editor);
+    const QString source = editor->mConnection.DataSource();
+    QFile conf(QDir(app.path()).filePath(Access1::kConfigFileName));
+    QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    conf.write("database = postgresql://nobody@127.0.0.1:1/elsewhere\n");
+    conf.close();
+    Form6* list = app.open();
+    QCOMPARE(list->mConnection.State(), adodb::adStateOpen);
+    QCOMPARE(list->mConnection.DataSource(), source);
+    QCOMPARE(listRows(list).size(), 3);
+  }
+
   void emptyCatalogueOffersNothing_data() {
     QTest::addColumn<QString>("action");
     QTest::newRow("update") << "update";

@@ -139,6 +139,8 @@ void writeConfig(const QString& folder, const QString& uri) {
   if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw std::runtime_error("cannot write " + config.fileName().toStdString());
   config.write("database = " + uri.toUtf8() + '\n');
+  config.close();
+  Access1::forgetSettings();
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ bool ensureDatabase() {
 }
 
 int run() {
-  const Access1::Config config = Access1::readConfig();
+  const Access1::Config& config = Access1::settings();
   if (!config.problem.isEmpty()) {
     QMessageBox::critical(nullptr, ui::applicationTitle(),
                           QStringLiteral("Pelmora cannot start.\n\n") + config.problem);
