@@ -1,0 +1,7 @@
+#include "backup/backup.h"
+
+namespace backup {
+
+void beforeBigChange(adodb::Connection&) {}
+
+}  // namespace backup
