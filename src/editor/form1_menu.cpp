@@ -5,6 +5,7 @@
 
 #include "editor/form1.h"
 
+#include "recovery/deleted_window.h"
 #include "ui/look.h"
 
 #include <QAction>
@@ -54,6 +55,19 @@ void Form1::buildMenuBar() {
                  QKeySequence(Qt::Key_F5));
   addCommandItem(records, cmdSetupFields, QStringLiteral("Setup Fields..."), QKeySequence());
   addCommandItem(records, cmdGenerateReports, QStringLiteral("Generate Reports"), QKeySequence());
+  records->addSeparator();
+  QAction* deleted = records->addAction(QStringLiteral("&Deleted Records..."), this, [this] {
+    if (mBuilding || mEditMode) return;
+    auto* window = new recovery::DeletedWindow(this);
+    if (!guarded([&] { window->Form_Load(); })) {
+      delete window;
+      return;
+    }
+    showModalOver(window);
+  });
+  deleted->setObjectName(QStringLiteral("actionDeletedRecords"));
+  // Only while browsing, as Setup Fields: what it puts back is read by the rebuild that follows.
+  commandItems_.append({deleted, cmdSetupFields});
   connect(records, &QMenu::aboutToShow, this, [this] { syncMenuWithBar(); });
 
   QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
