@@ -116,9 +116,12 @@ adodb::Connection createOnServer(const QString& address) {
   const QStringList found = existingTables(connection);
   if (!found.isEmpty()) {
     connection.Close();
+    const QString tables = found.size() == 1 ? found.first()
+                                             : found.mid(0, found.size() - 1).join(QStringLiteral(", ")) +
+                                                   QStringLiteral(" and ") + found.last();
     throw adodb::Error(adodb::errors::Unspecified,
                        QStringLiteral("The database %1 already holds %2; it is left as it is.")
-                           .arg(address, found.join(QStringLiteral(" and "))));
+                           .arg(address, tables));
   }
   createTables(connection);
   return connection;

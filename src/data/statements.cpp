@@ -179,9 +179,8 @@ QString restoreRecordValue(qint64 entry, const QString& name, const QString& col
 }
 
 QString restoreFieldValues(qint64 entry, const QString& column) {
-  return QStringLiteral("update CustomTable set %1 = (select v.Value from DeletedValues v where "
-                        "v.EntryID = %2 and v.RecordID = CustomTable.ID) where ID in (select "
-                        "RecordID from DeletedValues where EntryID = %2)")
+  return QStringLiteral("update CustomTable set %1 = v.Value from DeletedValues v where "
+                        "v.EntryID = %2 and v.RecordID = CustomTable.ID")
       .arg(bracketed(column), QString::number(entry));
 }
 

@@ -95,7 +95,8 @@ QString deletedValuesNamed(qint64 entry);
 
 // A kept value put back into its column of the record.
 QString restoreRecordValue(qint64 entry, const QString& name, const QString& column, qint64 id);
-// A field's kept values put back into its column, every record that is there in one statement.
+// A field's kept values put back into its column, every record that is there in one statement
+// (a join: on a large table the engine's rewrite of the rows is then most of the cost).
 QString restoreFieldValues(qint64 entry, const QString& column);
 // A field's kept values of records that are deleted themselves, handed to those records' entries
 // that lack that field, so that putting such a record back brings its value too.
