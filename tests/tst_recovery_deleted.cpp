@@ -129,7 +129,7 @@ class TestRecoveryDeleted : public QObject {
       w->Text1->setText("Os");
       w->Check3->press();
       QCOMPARE(shownRows(w), (QList<QStringList>{{"Record 1", "Name: Ann · City: Oslo"}}));
-      w->Text1->setText("");
+      w->Text1->setText("   ");  // blanks alone find everything, as no text does
       w->Check3->press();
       QCOMPARE(w->ListView1->rowCount(), 3);
     });

@@ -1,6 +1,7 @@
 #include "recovery/deleted_window.h"
 
 #include "data/access1.h"
+#include "data/statements.h"
 #include "editor/main_module.h"
 #include "ui/listview.h"
 #include "ui/look.h"
@@ -156,12 +157,19 @@ QStringList DeletedWindow::rowTexts(const trash::Entry& entry) {
 }
 
 void DeletedWindow::listEntries() {
+  // A text of blanks alone finds everything, as an empty one does.
+  const QString text = Text1->text().trimmed().isEmpty() ? QString() : Text1->text();
+  const QString problem = sql::quotedTextProblem(QStringLiteral("The search text"), text);
+  if (!problem.isEmpty()) {
+    QMessageBox::warning(this, ui::applicationTitle(), problem);
+    return;
+  }
   std::vector<qint64> keys;
   try {
     ui::Progress progress(this, QStringLiteral("Looking through the deleted records..."));
     mConnection.setProgress([&progress] { return progress.step(); });
     const auto stopWatching = qScopeGuard([this] { mConnection.setProgress({}); });
-    keys = trash::keys(mConnection, Text1->text());
+    keys = trash::keys(mConnection, text);
   } catch (const adodb::Error& e) {
     // A cancelled look leaves the list as it was.
     if (e.Number() != adodb::errors::OperationCancelled) ui::showError(this, e.Description());
