@@ -1,7 +1,8 @@
 // The record editor's menu bar: File, Records and Help. It sits above the client area, which keeps
 // the command bar and the pages exactly where they always were; the window grows by its height.
 // A Records item is its command button: it acts only while the button can be pressed, by the
-// same press, and its shortcut is the button's.
+// same press, and its shortcut is the button's. The last one, Deleted Records..., opens the window
+// that puts deleted records and fields back (recovery/deleted_window.h).
 
 #include "editor/form1.h"
 
