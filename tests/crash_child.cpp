@@ -8,47 +8,17 @@
 #include "data/schema.h"
 #include "data/statements.h"
 
+#include "child_journal.h"
+
 #include <QCoreApplication>
-#include <QFile>
-#include <QRandomGenerator>
-#include <QStringList>
 
 #include <unistd.h>
-
-namespace {
-
-// One line a step, written straight to the file: a killed process loses nothing it wrote.
-class Journal {
- public:
-  explicit Journal(const QString& path) : file_(path) {
-    file_.open(QIODevice::Append | QIODevice::Unbuffered);
-  }
-  void write(const QStringList& words) {
-    const QByteArray line = words.join(u' ').toUtf8() + '\n';
-    file_.write(line);
-  }
-
- private:
-  QFile file_;
-};
-
-QString hex(const QString& text) { return QString::fromLatin1(text.toUtf8().toHex()); }
-
-// Texts with what trips a careless store: quotes, blanks around, line breaks of both kinds,
-// letters beyond ASCII.
-QString value(QRandomGenerator& random, int n) {
-  static const QStringList pieces = {"O'Brien", "  padded  ", "line\r\nbreak", "Zoë", "名前",
-                                     "\"q\"", "100%", "a_b", "[x]"};
-  return pieces[int(random.bounded(pieces.size()))] + QString::number(n);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() != 5) return 2;
-  Journal journal(args[2]);
+  child::Journal journal(args[2]);
   QRandomGenerator random(args[3].toUInt());
   int next = args[4].toInt();
 
@@ -67,19 +37,19 @@ int main(int argc, char** argv) {
       if (step < 6) {
         adodb::Recordset rs;
         rs.Open(sql::kRecordRead, connection, adodb::adOpenKeyset, adodb::adLockOptimistic);
-        const QString name = value(random, n), notes = value(random, n + 1);
+        const QString name = child::value(random, n), notes = child::value(random, n + 1);
         rs.AddNew();
         rs.Fields(1).setValue(name);
         rs.Fields(2).setValue(notes);
         rs.Update();
-        journal.write({"R", rs.Fields(0).Value().toString(), hex(name), hex(notes)});
+        journal.write({"R", rs.Fields(0).Value().toString(), child::hex(name), child::hex(notes)});
       } else if (step < 8) {
         adodb::Recordset rs;
         rs.Open(sql::kRecordRead, connection, adodb::adOpenKeyset, adodb::adLockOptimistic);
         if (rs.RecordCount() == 0) continue;
         rs.setAbsolutePosition(long(random.bounded(quint32(rs.RecordCount()))) + 1);
-        const QString id = rs.Fields(0).Value().toString(), name = value(random, n);
-        journal.write({"E?", id, hex(name)});
+        const QString id = rs.Fields(0).Value().toString(), name = child::value(random, n);
+        journal.write({"E?", id, child::hex(name)});
         rs.Fields(1).setValue(name);
         rs.Update();
         journal.write({"E!", id});

@@ -341,9 +341,15 @@ class TestAccess1 : public QObject {
     QCOMPARE(columns(c), QStringList({"ID", "O'Brien"}));
   }
 
-  void newDatabaseHasTwoTablesOnly() {
+  // The field catalogue, the records and the two tables of deleted things; nothing else.
+  void newDatabaseHasTheApplicationsTablesOnly() {
     const QString path = file("new.mdb");
     adodb::Connection c = schema::createDatabase(path);
+    adodb::Recordset tables = c.OpenSchema(adodb::adSchemaTables, {QVariant(), QVariant(), QVariant(), "TABLE"});
+    QStringList names;
+    for (; !tables.IsEOF(); tables.MoveNext()) names << tables.Fields("TABLE_NAME").Value().toString();
+    tables.Close();
+    QCOMPARE(names, QStringList({"CustomTable", "DeletedEntries", "DeletedValues", "FieldControl"}));
     QCOMPARE(columns(c), QStringList({"ID"}));
     QVERIFY(catalogue(c).isEmpty());
     adodb::Recordset rs;

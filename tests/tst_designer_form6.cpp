@@ -397,6 +397,47 @@ class TestDesignerForm6 : public QObject {
     QCOMPARE(Globals::gFieldsChanged, Globals::vbTrue);
   }
 
+  // A received file whose catalogue names one column twice, in two spellings (Name and NAME over
+  // the one column Name): deleting either definition leaves the column and its values to the
+  // other, and says so.
+  void caseTwinKeepsTheColumn_data() {
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("the second spelling") << 1 << "NAME" << "Name";
+    QTest::newRow("the first spelling") << 0 << "Name" << "NAME";
+  }
+  void caseTwinKeepsTheColumn() {
+    QFETCH(int, at);
+    QFETCH(QString, deleted);
+    QFETCH(QString, kept);
+    FieldListFixture app;
+    app.addFields({text("Name")});
+    ADO_VERIFY(app.connect().Execute(sql::definitionInsert("NAME", "Textfield", "8", "")));
+    app.addRecords({{"Ann"}, {"Bob"}});
+    Form6* list = app.open();
+    QCOMPARE(list->ListView1->rowCount(), 2);
+    {
+      adodb::Connection c = app.connect();
+      QCOMPARE(schema::filledRecords(c, deleted), -1L);  // the question does not count its values
+    }
+    auto seen = deleteRow(list, at);
+    QCOMPARE(columns(app), (QStringList{"ID", "Name"}));
+    const auto records = app.records();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[0].mid(1), QVariantList{"Ann"});
+    QCOMPARE(records[1].mid(1), QVariantList{"Bob"});
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->icon, QMessageBox::Information);
+    QCOMPARE(seen->text, QString("The field \"%1\" shared its column with the field \"%2\", so "
+                                 "the column and its values stay with \"%2\". Only the "
+                                 "definition of \"%1\" has been removed.")
+                             .arg(deleted, kept));
+    QCOMPARE(catalogue(app), QList<QStringList>{row(text(kept))});
+    QCOMPARE(listRows(list), catalogue(app));
+    QCOMPARE(Globals::gFieldsChanged, Globals::vbTrue);
+  }
+
   // The file changes under the list: the delete follows the caption, and a field gone meanwhile
   // is said to be gone.
   void deleteOfAStaleRow() {

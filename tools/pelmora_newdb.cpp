@@ -1,7 +1,8 @@
 // pelmora-newdb PATH [--sample]
 // pelmora-newdb postgresql://USER@HOST:PORT/DATABASE [--sample]
-// Creates a database file with the field catalogue and the record table, and nothing else; or
-// those two tables in a database on a PostgreSQL server.
+// Creates a database file with the field catalogue, the record table and the two tables of
+// deleted records and fields, and nothing else; or those tables in a database on a PostgreSQL
+// server.
 // With --sample it also adds a few example fields and records.
 
 #include "data/schema.h"
@@ -16,7 +17,7 @@ const char* const kUsage =
     "usage: pelmora-newdb PATH [--sample]\n"
     "       pelmora-newdb postgresql://USER@HOST:PORT/DATABASE [--sample]\n"
     "Creates a new Pelmora database at PATH (refuses an existing file), or Pelmora's tables in\n"
-    "an existing database on a PostgreSQL server (refuses one that has them already; the\n"
+    "an existing database on a PostgreSQL server (refuses one that has any of them; the\n"
     "password comes from ~/.pgpass or PGPASSWORD, never from the address).\n"
     "  --sample    add a few example fields and records\n"
     "  -h, --help  show this help and end\n"

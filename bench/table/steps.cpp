@@ -41,6 +41,7 @@ const StepInfo kSteps[] = {
     {"report", "report", "Report of page 1", true, true},
     {"field-add", "fields", "Field add", false, false},
     {"field-delete", "fields", "Field delete", false, false},
+    {"field-delete-full", "fields", "Field delete, a value in every record", false, false},
 };
 
 // How long a step may wait for a window before it gives up.
@@ -284,10 +285,46 @@ void addThroughFieldEditor(Context& c, Form6& list, Outcome& add) {
   list.Check2->press();
 }
 
+// The new field given a value in every record, as a program would, outside the timing.
+std::string fillNewField(const std::string& column) {
+  return "UPDATE CustomTable SET " + column + " = 'value ' || ID";
+}
+
+// A field with a value in every record deleted through the field list, which keeps the values to
+// be put back, against the engine's ALTER TABLE DROP COLUMN of that field on a copy of the file.
+// The values kept are removed afterwards, so the database keeps its shape.
+void deleteFullField(Context& c, Form6& list, Outcome& full) {
+  const QString copy = QDir(c.folder).filePath(QStringLiteral("copy.mdb"));
+  const std::string column = "[" + kNewField.toStdString() + "]";
+  copyToDisk(c.database, copy);
+  {
+    Engine engine(copy);
+    engine.exec("ALTER TABLE CustomTable ADD COLUMN " + column + " TEXT");
+    engine.exec(fillNewField(column));
+    measure(full, true, 1, [&] { engine.exec("ALTER TABLE CustomTable DROP COLUMN " + column); });
+  }
+  QFile::remove(copy);
+  const int before = list.ListView1->rowCount();
+  Outcome unused = c.outcome("field-add");
+  addThroughFieldEditor(c, list, unused);
+  if (list.ListView1->rowCount() != before + 1) {
+    full.addNote(QStringLiteral("the field was not added"));
+    return;
+  }
+  Engine(c.database).exec(fillNewField(column));
+  list.ListView1->selectRow(before);
+  measure(full, false, 1, [&] { list.Check3->press(); });
+  if (list.ListView1->rowCount() != before) full.addNote(QStringLiteral("the field was not deleted"));
+  Engine live(c.database);
+  live.exec("DELETE FROM DeletedValues");
+  live.exec("DELETE FROM DeletedEntries");
+}
+
 // A field added and deleted again through the field list and the field editor (so the
 // database keeps its shape), against the engine's ALTER TABLE on a copy of the file.
 void fieldAddDelete(Context& c, std::vector<Outcome>& out) {
   Outcome add = c.outcome("field-add"), drop = c.outcome("field-delete");
+  Outcome full = c.outcome("field-delete-full");
   auto editor = c.harness.openEditor(c.records);
   Form6 list(editor.get());
   list.Form_Load();
@@ -317,11 +354,14 @@ void fieldAddDelete(Context& c, std::vector<Outcome>& out) {
       drop.addNote(QStringLiteral("the field was not deleted"));
       break;
     }
+    deleteFullField(c, list, full);
   }
   drop.addNote(QStringLiteral("an empty field, just added"));
+  full.addNote(QStringLiteral("its values kept to be put back"));
   list.close();
   out.push_back(add);
   out.push_back(drop);
+  out.push_back(full);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "data/schema.h"
 
 #include "data/access1.h"
+#include "data/catalogue.h"
 #include "data/statements.h"
+#include "data/trash.h"
 #include "platform/adodb/catalog.h"
 
 #include <QFileInfo>
@@ -28,32 +30,26 @@ void checkColumnLimit(adodb::Connection& connection, const QString& caption) {
                          .arg(withSeparators(limit), withSeparators(limit - 1), caption));
 }
 
-// The catalogue's captions in catalogue order, Null kept as Null.
-QVariantList captions(const adodb::Connection& connection) {
-  adodb::Recordset rs;
-  rs.Open(sql::kCatalogueRead, connection, adodb::adOpenStatic, adodb::adLockReadOnly);
-  QVariantList out;
-  for (; !rs.IsEOF(); rs.MoveNext()) out << rs.Fields(0).Value();
-  rs.Close();
-  return out;
-}
+using Definitions = std::vector<FieldDefinition>;
 
-int countNamed(const QVariantList& captions, const QString& name) {
-  return int(std::count_if(captions.begin(), captions.end(), [&](const QVariant& c) {
-    return !c.isNull() && c.toString().compare(name, Qt::CaseInsensitive) == 0;
+// How many definitions name that column (captions compared as the engine compares column names,
+// without regard to case; a Null caption names none).
+int countNamed(const Definitions& fields, const QString& name) {
+  return int(std::count_if(fields.begin(), fields.end(), [&](const FieldDefinition& f) {
+    return !f.caption.isNull() && f.caption.compare(name, Qt::CaseInsensitive) == 0;
   }));
 }
 
 // The catalogue row the list shows at `row`: that row while it still holds the caption, else the
 // one row holding it exactly; -1 when there is none.
-int findRow(const QVariantList& captions, int row, const QString& caption) {
-  if (row >= 0 && row < captions.size() && captions[row].toString() == caption) return row;
+int findRow(const Definitions& fields, int row, const QString& caption) {
+  if (row >= 0 && row < int(fields.size()) && fields[size_t(row)].caption == caption) return row;
   if (caption.isEmpty()) return -1;
   int found = -1;
-  for (int i = 0; i < captions.size(); ++i) {
-    if (captions[i].isNull() || captions[i].toString() != caption) continue;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].caption.isNull() || fields[i].caption != caption) continue;
     if (found >= 0) return -1;
-    found = i;
+    found = int(i);
   }
   return found;
 }
@@ -76,9 +72,9 @@ void deleteCatalogueRow(const adodb::Connection& connection, int row) {
   rs.Close();
 }
 
-void deleteDefinition(adodb::Connection& connection, const QVariantList& captions, int row) {
-  const QString name = captions[row].toString();
-  if (name.isEmpty() || countNamed(captions, name) != 1) return deleteCatalogueRow(connection, row);
+void deleteDefinition(adodb::Connection& connection, const Definitions& fields, int row) {
+  const QString name = fields[size_t(row)].caption;
+  if (name.isEmpty() || countNamed(fields, name) != 1) return deleteCatalogueRow(connection, row);
   if (connection.Execute(sql::definitionDelete(name)) != 1)
     throw adodb::Error(adodb::errors::Unspecified,
                        QStringLiteral("The definition of the field \"%1\" could not be told apart "
@@ -96,21 +92,23 @@ void createTables(adodb::Connection& connection) {
   connection.Execute(kCreateFieldControl);
   connection.Execute(kCreateCustomTable);
   connection.Execute(kCreateRecordKeys);
+  for (const QString& statement : trash::createStatements()) connection.Execute(statement);
   transaction.commit();
 }
 
 // The application's tables a database already holds.
 QStringList existingTables(adodb::Connection& connection) {
   QStringList found;
-  for (const QString& table : {QStringLiteral("FieldControl"), kRecordTable}) {
+  for (const QString& table :
+       {QStringLiteral("FieldControl"), kRecordTable, trash::kEntriesTable, trash::kValuesTable}) {
     adodb::Recordset rs = connection.OpenSchema(adodb::adSchemaTables, {QVariant(), QVariant(), table});
     if (!rs.IsEOF()) found << table;
   }
   return found;
 }
 
-// A server's database is made by its administrator; here it only gets the two tables, and only
-// when it has neither of them yet.
+// A server's database is made by its administrator; here it only gets the application's tables,
+// and only when it has none of them yet.
 adodb::Connection createOnServer(const QString& address) {
   adodb::Connection connection;
   connection.setMode(adodb::adModeReadWrite);
@@ -118,9 +116,12 @@ adodb::Connection createOnServer(const QString& address) {
   const QStringList found = existingTables(connection);
   if (!found.isEmpty()) {
     connection.Close();
+    const QString tables = found.size() == 1 ? found.first()
+                                             : found.mid(0, found.size() - 1).join(QStringLiteral(", ")) +
+                                                   QStringLiteral(" and ") + found.last();
     throw adodb::Error(adodb::errors::Unspecified,
                        QStringLiteral("The database %1 already holds %2; it is left as it is.")
-                           .arg(address, found.join(QStringLiteral(" and "))));
+                           .arg(address, tables));
   }
   createTables(connection);
   return connection;
@@ -141,6 +142,8 @@ adodb::Connection createDatabase(const QString& path) {
 long filledRecords(adodb::Connection& connection, const QString& caption) {
   if (caption.isEmpty() || !recordColumns(connection).contains(caption, Qt::CaseInsensitive))
     return -1;
+  // A column another definition names too stays with its values.
+  if (countNamed(catalogue::read(connection), caption) > 1) return -1;
   adodb::Recordset count;
   count.Open(sql::filledCount(caption), connection, adodb::adOpenStatic, adodb::adLockReadOnly);
   return long(count.Fields(0).Value().toLongLong());
@@ -155,30 +158,41 @@ QStringList recordColumns(adodb::Connection& connection) {
   return names;
 }
 
-void addField(adodb::Connection& connection, const FieldDefinition& field) {
-  adodb::Transaction transaction(connection);
+void appendField(adodb::Connection& connection, const FieldDefinition& field) {
   checkColumnLimit(connection, field.caption);
   connection.Execute(sql::columnAdd(field.caption));
   connection.Execute(sql::definitionInsert(field.caption, field.type, field.size, field.values));
+}
+
+void addField(adodb::Connection& connection, const FieldDefinition& field) {
+  adodb::Transaction transaction(connection);
+  appendField(connection, field);
   transaction.commit();
 }
 
 Deleted deleteField(adodb::Connection& connection, int row, const QString& caption) {
+  trash::ensureTables(connection);
   // Read inside the transaction, so no other program changes the fields in between.
   adodb::Transaction transaction(connection);
-  const QVariantList stored = captions(connection);
+  const Definitions stored = catalogue::read(connection);
   const int at = findRow(stored, row, caption);
   if (at < 0)
     throw adodb::Error(adodb::errors::NoCurrentRecord,
                        QStringLiteral("The field \"%1\" is no longer in the database; close the "
                                       "field list and open it again.")
                            .arg(caption));
-  // A Null or empty caption names no column.
-  const QString name = stored[at].toString();
-  const bool withColumn = !name.isEmpty() && hasColumn(connection, name);
-  if (withColumn) connection.Execute(sql::columnDrop(name));
+  // A Null or empty caption names no column, and a column another definition names too is that
+  // one's as well: only the definition goes.
+  const FieldDefinition& field = stored[size_t(at)];
+  const bool shared = !field.caption.isEmpty() && countNamed(stored, field.caption) > 1;
+  const bool withColumn = !field.caption.isEmpty() && hasColumn(connection, field.caption);
+  if (withColumn && !shared) {
+    trash::keepField(connection, field);
+    connection.Execute(sql::columnDrop(field.caption));
+  }
   deleteDefinition(connection, stored, at);
   transaction.commit();
+  if (withColumn && shared) return Deleted::DefinitionOfSharedColumn;
   return withColumn ? Deleted::FieldAndColumn : Deleted::DefinitionOnly;
 }
 

@@ -1,4 +1,4 @@
-// The two tables of a new database, and the database tool's routines that make them.
+// The tables of a new database, and the database tool's routines that make them.
 #pragma once
 
 #include "platform/adodb/adodb.h"
@@ -33,25 +33,31 @@ inline QStringList splitValues(const QString& values) {
   return values.isEmpty() ? QStringList() : values.split(u',');
 }
 
-// Creates a new database file with the two tables. Refuses an existing file. Given a server
-// address (postgresql://...), creates the two tables in that database, which must exist; refuses
-// a database that holds either of them already.
+// Creates a new database file with the application's tables: the field catalogue, the records and
+// the two tables of deleted things (data/trash.h). Refuses an existing file. Given a server
+// address (postgresql://...), creates the tables in that database, which must exist; refuses a
+// database that holds any of them already.
 adodb::Connection createDatabase(const QString& path);
 
 // Adds a field the way the field designer does: its column, then its catalogue row, together.
 // A field past the engine's limit of columns in a table is refused before anything changes.
 // Raises adodb::Error; then nothing was changed.
 void addField(adodb::Connection& connection, const FieldDefinition& field);
+// The same inside the caller's transaction.
+void appendField(adodb::Connection& connection, const FieldDefinition& field);
 
 // What deleting a field found.
 enum class Deleted {
-  FieldAndColumn,     // the definition and its column, with all its data
+  FieldAndColumn,     // the definition and its column, with all its data (kept to be put back)
   DefinitionOnly,     // the records had no column of that name (or the caption names none)
+  DefinitionOfSharedColumn,  // another definition names the same column, which stays
 };
 
 // Deletes the field that the field list shows in row `row` (from 0) with the caption `caption`
-// (a Null caption is shown empty): its column, when the records have one of that name, and its
-// catalogue row, together. Exactly that row goes, also when its caption is Null, empty or shared
+// (a Null caption is shown empty): its column, when the records have one of that name that no
+// other definition names (captions compared without regard to case, as column names are), and
+// its catalogue row, together. The definition and the column's values are kept (data/trash.h),
+// so that the field can be put back. Exactly that row goes, also when its caption is Null, empty or shared
 // with another row, so the k-th catalogue row keeps describing column k. A list that no longer
 // matches the catalogue at that row is followed by the caption. Raises adodb::Error; then nothing
 // was changed. Dropping the column rewrites every record: on a large table that takes seconds,
@@ -59,7 +65,8 @@ enum class Deleted {
 Deleted deleteField(adodb::Connection& connection, int row, const QString& caption);
 
 // How many records hold a value (neither Null nor the empty text) in the field's column; -1 when
-// the records have no column of that name. Raises adodb::Error.
+// the records have no column of that name, or when another definition names it too (deleting
+// the field then leaves the column). Raises adodb::Error.
 long filledRecords(adodb::Connection& connection, const QString& caption);
 
 // The record table's column names in "select *" order, ID first, as the file holds them now.

@@ -41,6 +41,18 @@ std::vector<QStringList> readCatalogue(const adodb::Connection& connection) {
   return rows;
 }
 
+// What the user is told when the deleted definition's column is another field's too: it stays,
+// with its values, for the field (still listed) that names it.
+QString columnIsShared(const ui::ListView& list, const QString& caption) {
+  QString other;
+  for (int r = 0; r < list.rowCount() && other.isEmpty(); ++r)
+    if (list.text(r).compare(caption, Qt::CaseInsensitive) == 0) other = list.text(r);
+  return QStringLiteral("The field \"%1\" shared its column with the field \"%2\", so the column "
+                        "and its values stay with \"%2\". Only the definition of \"%1\" has "
+                        "been removed.")
+      .arg(caption, other);
+}
+
 }  // namespace
 
 Form6::Form6(Form1* editor)
@@ -200,6 +212,8 @@ void Form6::Check3_Click() {
   Globals::gFieldsChanged = Globals::vbTrue;
   if (deleted == schema::Deleted::DefinitionOnly)
     QMessageBox::information(this, ui::applicationTitle(), columnWasGone(caption, row));
+  if (deleted == schema::Deleted::DefinitionOfSharedColumn)
+    QMessageBox::information(this, ui::applicationTitle(), columnIsShared(*ListView1, caption));
 }
 
 QString Form6::deletingWhat(const QString& caption, int row) {

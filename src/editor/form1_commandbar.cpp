@@ -5,10 +5,12 @@
 #include "editor/form1.h"
 
 #include "data/schema.h"
+#include "data/trash.h"
 #include "designer/form6.h"
 #include "editor/globals.h"
 #include "editor/value_control.h"
 #include "search/form4.h"
+#include "ui/look.h"
 
 #include <QLocale>
 #include <QMessageBox>
@@ -255,8 +257,13 @@ void Form1::deleteRecord() {
                        QMessageBox::Yes | QMessageBox::No, this);
   question.setDefaultButton(QMessageBox::No);
   if (question.exec() != QMessageBox::Yes) return;
-  mRSRecords.Delete();
-  // The first record, or an empty page when none is left: never the deleted values.
+  // The record goes into the deleted records with every value, in the same transaction, so that
+  // Records > Deleted Records... can put it back.
+  if (!trash::deleteRecord(mConnection, mRSRecords.Fields(0).Value().toLongLong()))
+    QMessageBox::information(this, ui::applicationTitle(),
+                             QStringLiteral("Another user deleted this record already."));
+  // The first record, or an empty page when none is left: never the deleted values. The move
+  // reads the keys again, so the record deleted by key is gone from them too.
   moveAndShow([this] { mRSRecords.MoveFirst(); });
 }
 

@@ -1,10 +1,12 @@
 // The record editor's menu bar: File, Records and Help. It sits above the client area, which keeps
 // the command bar and the pages exactly where they always were; the window grows by its height.
 // A Records item is its command button: it acts only while the button can be pressed, by the
-// same press, and its shortcut is the button's.
+// same press, and its shortcut is the button's. The last one, Deleted Records..., opens the window
+// that puts deleted records and fields back (recovery/deleted_window.h).
 
 #include "editor/form1.h"
 
+#include "recovery/deleted_window.h"
 #include "ui/look.h"
 
 #include <QAction>
@@ -54,6 +56,19 @@ void Form1::buildMenuBar() {
                  QKeySequence(Qt::Key_F5));
   addCommandItem(records, cmdSetupFields, QStringLiteral("Setup Fields..."), QKeySequence());
   addCommandItem(records, cmdGenerateReports, QStringLiteral("Generate Reports"), QKeySequence());
+  records->addSeparator();
+  QAction* deleted = records->addAction(QStringLiteral("&Deleted Records..."), this, [this] {
+    if (mBuilding || mEditMode) return;
+    auto* window = new recovery::DeletedWindow(this);
+    if (!guarded([&] { window->Form_Load(); })) {
+      delete window;
+      return;
+    }
+    showModalOver(window);
+  });
+  deleted->setObjectName(QStringLiteral("actionDeletedRecords"));
+  // Only while browsing, as Setup Fields: what it puts back is read by the rebuild that follows.
+  commandItems_.append({deleted, cmdSetupFields});
   connect(records, &QMenu::aboutToShow, this, [this] { syncMenuWithBar(); });
 
   QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));

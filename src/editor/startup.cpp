@@ -3,13 +3,16 @@
 #include "data/access1.h"
 #include "data/appdir.h"
 #include "data/schema.h"
+#include "data/trash.h"
 #include "editor/form1.h"
 #include "ui/look.h"
+#include "ui/progress.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 namespace Main {
 
@@ -55,6 +58,22 @@ bool createEmptyDatabase(const QString& database) {
   }
 }
 
+// The tables of deleted things are made when the database lacks them, and what was deleted
+// longer ago than the settings keep it goes. Neither stops the start: what fails here is tried
+// again at the next one (and a delete makes the tables itself), and Cancel keeps them until then.
+void tidyDeleted(Form1& form) {
+  try {
+    trash::ensureTables(form.mConnection);
+    const int days = Access1::settings().keepDeletedDays;
+    ui::Progress progress(&form, QStringLiteral("Removing what was deleted more than %1 days ago...")
+                                     .arg(days));
+    form.mConnection.setProgress([&progress] { return progress.step(); });
+    const auto stopWatching = qScopeGuard([&form] { form.mConnection.setProgress({}); });
+    trash::purge(form.mConnection, days);
+  } catch (const adodb::Error&) {
+  }
+}
+
 }  // namespace
 
 bool ensureDatabase() {
@@ -89,6 +108,7 @@ int run() {
                               e.Description());
     return 1;
   }
+  tidyDeleted(form);
   form.show();
   return QApplication::exec();
 }

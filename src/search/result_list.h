@@ -17,16 +17,24 @@
 
 namespace search {
 
+// Reads the texts of a list's rows by their keys.
+class KeyedRows {
+ public:
+  virtual ~KeyedRows() = default;
+  // The texts of the shown columns (after the key's) of each row, in the order of the keys; a
+  // key no longer there gives empty texts. Raises adodb::Error.
+  virtual std::vector<QStringList> read(const qint64* keys, size_t count) = 0;
+};
+
 // Reads the shown columns of records by their keys, over a connection of its own.
-class RowReader {
+class RowReader : public KeyedRows {
  public:
   // columns: the ordinals of the shown columns in the record table (after the ID, which is
   // column 0). Raises adodb::Error.
   RowReader(adodb::Connection connection, const std::vector<int>& columns);
 
-  // The texts of the shown columns of each record, in the order of the keys (Null gives the
-  // empty text; a record no longer there gives empty texts). Raises adodb::Error.
-  std::vector<QStringList> read(const qint64* keys, size_t count);
+  // Null gives the empty text.
+  std::vector<QStringList> read(const qint64* keys, size_t count) override;
 
  private:
   adodb::Connection connection_;
@@ -39,7 +47,7 @@ class ResultList : public ui::ListColumns {
   // The keys of a list and what reads their rows.
   struct Rows {
     std::vector<qint64> keys;
-    std::shared_ptr<RowReader> reader;
+    std::shared_ptr<KeyedRows> reader;
   };
 
   // Rows read in one statement: a page on show and more, for a short statement.
