@@ -227,20 +227,24 @@ class TestAdodbSafekeeping : public QObject {
 
   // ---- copies -----------------------------------------------------------------------------
 
+  // A copy of several steps, without a progress function to watch it.
   void copyHoldsTheDatabase() {
     PELMORA_FILE_ONLY("copies are a file's");
     fixture::Database db;
     Connection connection = db.openWithTables();
     fixture::addNumberedPeople(connection, 500);
+    addFatRecords(connection, 6000);
     QCOMPARE(connection.DatabaseFile(), db.path());
     const QString copy = QDir(db.folder()).filePath("copy.mdb");
     connection.CopyTo(copy);
-    QCOMPARE(raw_sqlite::value(copy, "select count(*) || ' ' || max(Name) from CustomTable"), QString("500 n99"));
+    const QString summary = "select count(*) || ' ' || sum(length(Name)) || ' ' || max(ID) from CustomTable";
+    QCOMPARE(raw_sqlite::value(copy, summary), QString("6500 12001892 6500"));
+    QCOMPARE(raw_sqlite::value(db.path(), summary), QString("6500 12001892 6500"));
     QCOMPARE(connection.CheckIntegrity(copy), QString());
     QVERIFY(!QFile::exists(copy + "-journal"));
     // The copy is a database of its own: writing the original leaves it as it was.
     connection.Execute("delete from CustomTable");
-    QCOMPARE(raw_sqlite::value(copy, "select count(*) from CustomTable"), QString("500"));
+    QCOMPARE(raw_sqlite::value(copy, "select count(*) from CustomTable"), QString("6500"));
   }
 
   // Another connection writing while the copy is made: the copy starts again and holds one

@@ -375,7 +375,7 @@ void copyDatabase(sqlite3* source, const QString& sourcePath, const QString& tar
     const int left = sqlite3_backup_remaining(backup);
     if (remaining >= 0 && left > remaining) ++starts;  // a write meanwhile: it began again
     remaining = left;
-    if (!progress.goOn()) {
+    if (progress.tick && !progress.goOn()) {
       rc = SQLITE_INTERRUPT;
       break;
     }
