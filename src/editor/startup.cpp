@@ -160,10 +160,10 @@ int run() {
   }
   if (!ensureDatabase()) return 1;
   Form1 form;
+  recovery::DailyCopies copies(&form);
   if (!loadEditor(form)) return 1;
   form.show();
-  // The daily copy comes once the window is up: the start never waits for it.
-  const recovery::DailyCopies copies(&form);
+  copies.start();
   return QApplication::exec();
 }
 

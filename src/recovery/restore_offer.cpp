@@ -184,7 +184,10 @@ DailyCopies::DailyCopies(Form1* editor) {
   daily_ = std::make_unique<backup::Daily>(Access1::defaultDatabasePath(), keep);
   QObject::connect(daily_.get(), &backup::Daily::damageFound, editor,
                    [editor](const QString& findings) { offerRestoreOfDamaged(editor, findings); });
-  daily_->start(kFirstLookMs);
+}
+
+void DailyCopies::start() {
+  if (daily_) daily_->start(kFirstLookMs);
 }
 
 DailyCopies::~DailyCopies() {

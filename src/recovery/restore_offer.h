@@ -37,13 +37,13 @@ bool offerRestoreAtStart(const QString& databaseFile, const QString& damage, QWi
 // editor.
 void offerRestoreOfDamaged(Form1* editor, const QString& findings);
 
-// The safekeeping of one run of the record editor on a database file: the daily copy made in
-// the background after the window is up, a copy that cannot be made told once in a message that
-// does not stop the work, damage found by a copy's check offered for restore. Nothing on a
-// server, nor with copies turned off (backups = 0).
+// The safekeeping of one run of the record editor on a database file: from its making, a copy
+// that cannot be made is told once in a message that does not stop the work; from start(), the
+// daily copy is made in the background, and damage found by a copy's check is offered for
+// restore. Nothing on a server, nor with copies turned off (backups = 0).
 class DailyCopies {
  public:
-  // The first look comes this long after the window is up.
+  // The first look comes this long after start(), when the window is up.
   static constexpr int kFirstLookMs = 3000;
 
   explicit DailyCopies(Form1* editor);
@@ -51,6 +51,8 @@ class DailyCopies {
   DailyCopies(const DailyCopies&) = delete;
   DailyCopies& operator=(const DailyCopies&) = delete;
 
+  // Once the window is up: the start never waits for a copy.
+  void start();
   backup::Daily* daily() const { return daily_.get(); }
 
  private:
