@@ -69,8 +69,8 @@ void RestoreWindow::Form_Load() {
           ? QStringLiteral("There is no copy of the database in %1 yet. Pelmora makes one each day "
                            "the records change, and before big changes.")
                 .arg(folder)
-          : QStringLiteral("The checked copies in %1, newest first. The one you restore takes the "
-                           "place of your records, which are kept beside them as a file of their "
+          : QStringLiteral("The checked copies in %1, newest first. The copy you restore takes "
+                           "the place of your database, which is kept beside it as a file of its "
                            "own.")
                 .arg(folder));
   cmdRestore->setEnabled(!copies_.isEmpty());
