@@ -89,4 +89,28 @@ long report(const QString& path, const QStringList& captions, const QString& out
   return row;
 }
 
+void copy(const QString& path, const QString& out) {
+  Engine source(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  Engine target(out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+  sqlite3_backup* backup = sqlite3_backup_init(target.db(), "main", source.db(), "main");
+  if (!backup) target.fail("backup");
+  sqlite3_backup_step(backup, -1);
+  if (sqlite3_backup_finish(backup) != SQLITE_OK) target.fail("backup");
+}
+
+bool checkedCopy(const QString& path, const QString& out) {
+  copy(path, out);
+  Engine check(out, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  sqlite3_stmt* stmt = check.prepare("PRAGMA integrity_check");
+  bool sound = sqlite3_step(stmt) == SQLITE_ROW &&
+               qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok") == 0;
+  sqlite3_finalize(stmt);
+  return sound;
+}
+
+void vacuumInto(const QString& path, const QString& out) {
+  Engine source(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  source.exec("VACUUM INTO '" + QString(out).replace(u'\'', QStringLiteral("''")).toStdString() + "'");
+}
+
 }  // namespace bench::floors

@@ -40,6 +40,15 @@ long search(const QString& path, const QString& statement);
 // column as wide as its longest text counted in characters. Returns the records written.
 long report(const QString& path, const QStringList& captions, const QString& out);
 
+// A copy of the file written with the engine's backup interface in one step (a snapshot of one
+// moment), as the engine alone makes one.
+void copy(const QString& path, const QString& out);
+// That copy, then every page of it read back (PRAGMA integrity_check). Returns whether it is
+// sound.
+bool checkedCopy(const QString& path, const QString& out);
+// VACUUM INTO: the engine's other way to a copy of one moment, which writes the tables anew.
+void vacuumInto(const QString& path, const QString& out);
+
 // The same floors on the database server, through libpq alone; `uri` names the database, `table`
 // the names its record table has there (asked for once, before the floors run).
 namespace onServer {

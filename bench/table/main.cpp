@@ -9,7 +9,7 @@
 //
 // Environment: PELMORA_BENCH_WIDE_MAX caps the records of the 500-field table (default 100000);
 // PELMORA_BENCH_STEPS runs only the processes it names (comma-separated: startup, next, page,
-// search-every, search-rare, report, fields); PELMORA_BENCH_STEP_LIMIT stops a process after so
+// search-every, search-rare, report, fields, backup); PELMORA_BENCH_STEP_LIMIT stops a process after so
 // many seconds (default 3600); PELMORA_BENCH_ROUND_BUDGET is the time after which a step starts
 // no further round (default 15 s; a step runs three rounds at the most).
 

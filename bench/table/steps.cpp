@@ -15,6 +15,9 @@
 #include <map>
 #include <stdexcept>
 
+#include <ctime>
+
+#include "backup/backup.h"
 #include "data/access1.h"
 #include "dataset.h"
 #include "designer/form2.h"
@@ -42,6 +45,8 @@ const StepInfo kSteps[] = {
     {"field-add", "fields", "Field add", false, false},
     {"field-delete", "fields", "Field delete", false, false},
     {"field-delete-full", "fields", "Field delete, a value in every record", false, false},
+    {"backup", "backup", "Backup: a checked copy", false, false},
+    {"backup-copy", "backup", "Backup: the copy alone", false, false},
 };
 
 // How long a step may wait for a window before it gives up.
@@ -364,6 +369,75 @@ void fieldAddDelete(Context& c, std::vector<Outcome>& out) {
   out.push_back(full);
 }
 
+double cpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// measure(), noting the processor time the work took (all threads) into *cpu, the least of the
+// rounds.
+void measureCpu(Outcome& o, bool floor, double* cpu, const std::function<void()>& work) {
+  const double before = cpuSeconds();
+  measure(o, floor, 1, work);
+  const double used = cpuSeconds() - before;
+  if (*cpu < 0 || used < *cpu) *cpu = used;
+}
+
+void noteCpu(Outcome& o, double figure, double floor) {
+  o.addNote(QStringLiteral("processor time %1 s and %2 s (floor), %3x")
+                .arg(figure, 0, 'f', 2)
+                .arg(floor, 0, 'f', 2)
+                .arg(floor > 0 ? figure / floor : 0, 0, 'f', 2));
+}
+
+// A checked copy as the application makes one each day and before a big change (backup::makeCopy:
+// the copy in steps that let others write meanwhile, every page of it read back, then it takes
+// its name and the oldest goes), against the engine alone: one backup step into a new file and
+// PRAGMA integrity_check on it. Then the copy alone on both sides, with VACUUM INTO beside it.
+void backupCopy(Context& c, std::vector<Outcome>& out) {
+  Outcome whole = c.outcome("backup"), alone = c.outcome("backup-copy");
+  adodb::Connection connection;
+  connection.Open(Access1::buildConnectionString(c.database));
+  const QDir folder(c.folder);
+  const QString floorFile = folder.filePath(QStringLiteral("floor-copy.mdb"));
+  const QString ownFile = folder.filePath(QStringLiteral("own-copy.mdb"));
+  double cpu[4] = {-1, -1, -1, -1};
+  double vacuum = -1;
+  bool sound = true;
+  // Both sides read the file from memory: the first round must not pay for the disk alone.
+  QFile database(c.database);
+  if (database.open(QIODevice::ReadOnly))
+    while (!database.read(1 << 20).isEmpty()) {
+    }
+  database.close();
+  Rounds rounds;
+  while (rounds.another()) {
+    measureCpu(whole, false, &cpu[0], [&] { backup::makeCopy(connection, 1); });
+    measureCpu(whole, true, &cpu[1], [&] { sound = floors::checkedCopy(c.database, floorFile) && sound; });
+    QFile::remove(floorFile);
+    measureCpu(alone, false, &cpu[2], [&] { connection.CopyTo(ownFile); });
+    QFile::remove(ownFile);
+    measureCpu(alone, true, &cpu[3], [&] { floors::copy(c.database, floorFile); });
+    QFile::remove(floorFile);
+    if (vacuum < 0) {
+      QElapsedTimer clock;
+      clock.start();
+      floors::vacuumInto(c.database, floorFile);
+      vacuum = double(clock.nsecsElapsed()) / 1e9;
+      QFile::remove(floorFile);
+    }
+  }
+  QDir(backup::folderOf(c.database)).removeRecursively();
+  if (!sound) whole.addNote(QStringLiteral("the floor's copy failed its check"));
+  noteCpu(whole, cpu[0], cpu[1]);
+  noteCpu(alone, cpu[2], cpu[3]);
+  alone.addNote(QStringLiteral("VACUUM INTO %1 s").arg(vacuum, 0, 'f', 2));
+  whole.addNote(QStringLiteral("file %1 MB").arg(double(QFileInfo(c.database).size()) / 1e6, 0, 'f', 0));
+  out.push_back(whole);
+  out.push_back(alone);
+}
+
 }  // namespace
 
 QString stepLabel(const QString& id) {
@@ -409,6 +483,7 @@ std::vector<Outcome> runProcess(const QString& process, const QString& folder, l
        [&](auto& out) { searchWindow(c, "search-rare", kRareText, out); }},
       {QStringLiteral("report"), [&](auto& out) { reportPage1(c, out); }},
       {QStringLiteral("fields"), [&](auto& out) { fieldAddDelete(c, out); }},
+      {QStringLiteral("backup"), [&](auto& out) { backupCopy(c, out); }},
   };
   std::vector<Outcome> out;
   const auto found = processes.find(process);

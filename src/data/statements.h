@@ -121,4 +121,7 @@ QString captionProblem(const QString& caption);
 // a statement only up to a NUL character. `what` names the text for the user ("The field size").
 QString quotedTextProblem(const QString& what, const QString& text);
 
+// How many records there are.
+inline const QString kRecordCount = QStringLiteral("select count(*) from CustomTable");
+
 }  // namespace sql

@@ -1,5 +1,6 @@
 #include "designer/form6.h"
 
+#include "backup/backup.h"
 #include "data/access1.h"
 #include "data/schema.h"
 #include "data/statements.h"
@@ -197,8 +198,10 @@ void Form6::Check3_Click() {
   if (!confirmDelete(row, caption)) return;
   schema::Deleted deleted;
   try {
-    deleted = watched(deletingWhat(caption, row),
-                      [&] { return schema::deleteField(mConnection, row, caption); });
+    deleted = watched(deletingWhat(caption, row), [&] {
+      backup::beforeBigChange(mConnection);
+      return schema::deleteField(mConnection, row, caption);
+    });
   } catch (const adodb::Error& e) {
     if (e.Number() == adodb::errors::OperationCancelled)
       QMessageBox::information(this, ui::applicationTitle(), deleteCancelled(caption, row));

@@ -7,6 +7,7 @@
 #include "editor/form1.h"
 
 #include "recovery/deleted_window.h"
+#include "recovery/restore_window.h"
 #include "ui/look.h"
 
 #include <QAction>
@@ -31,6 +32,10 @@ void Form1::buildMenuBar() {
 
   QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("fileMenu"));
+  QAction* restore = file->addAction(QStringLiteral("&Restore from Backup..."), this,
+                                     [this] { recovery::restoreFromBackup(this); });
+  restore->setObjectName(QStringLiteral("actionRestore"));
+  file->addSeparator();
   QAction* exit = file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
   exit->setObjectName(QStringLiteral("actionExit"));
   exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

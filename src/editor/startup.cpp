@@ -1,16 +1,20 @@
 #include "editor/startup.h"
 
+#include "backup/backup.h"
 #include "data/access1.h"
 #include "data/appdir.h"
 #include "data/schema.h"
 #include "data/trash.h"
+#include "data/typed_text.h"
 #include "editor/form1.h"
+#include "recovery/restore_offer.h"
 #include "ui/look.h"
 #include "ui/progress.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScopeGuard>
 
@@ -74,7 +78,81 @@ void tidyDeleted(Form1& form) {
   }
 }
 
+void tellNotOpened(const QString& description) {
+  QMessageBox::critical(nullptr, ui::applicationTitle(),
+                        QStringLiteral("Pelmora cannot start: its database could not be "
+                                       "opened.\n\n") +
+                            description);
+}
+
+// A database the engine finds damaged is not opened; the newest copy may take its place.
+bool openDatabase(Form1& form) {
+  try {
+    form.Form_Load();
+    return true;
+  } catch (const adodb::Error& e) {
+    const QString database = Access1::defaultDatabasePath();
+    const QString damage = adodb::damageOnOpening(database);
+    if (damage.isEmpty()) {
+      tellNotOpened(e.Description());
+      return false;
+    }
+    if (!recovery::offerRestoreAtStart(database, damage, &form)) return false;
+  }
+  try {
+    form.mConnection = Access1::openConnection();
+    return true;
+  } catch (const adodb::Error& e) {
+    tellNotOpened(e.Description());
+    return false;
+  }
+}
+
+// Columns declared MEMO, INTEGER... (a file made by hand or by a converter) store "007" as 7:
+// converted once, so that every value is stored as typed.
+void keepTypedText(Form1& form) {
+  const QDateTime started = QDateTime::currentDateTime();
+  QStringList converted;
+  try {
+    converted = schema::columnsChangingTypedText(form.mConnection);
+    if (converted.isEmpty()) return;
+    ui::Progress progress(&form, QStringLiteral("Converting the records so that every value "
+                                                  "keeps what was typed..."));
+    form.mConnection.setProgress([&progress] { return progress.step(); });
+    const auto unwatch = qScopeGuard([&form] { form.mConnection.setProgress({}); });
+    schema::keepTypedText(form.mConnection);
+  } catch (const adodb::Error& e) {
+    const QString fields = QLocale().createSeparatedList(converted);
+    QMessageBox::warning(
+        nullptr, ui::applicationTitle(),
+        (e.Number() == adodb::errors::OperationCancelled
+             ? QStringLiteral("The fields %1 were not converted: you cancelled.").arg(fields)
+             : QStringLiteral("The fields %1 could not be converted (%2).").arg(fields, e.Description())) +
+            QStringLiteral("\n\nValues that look like numbers may still be changed when they are "
+                           "saved (\"007\" becomes 7). Pelmora converts them at the next start."));
+    return;
+  }
+  const QList<backup::Copy> copies = backup::copiesOf(Access1::defaultDatabasePath());
+  const bool copied = !copies.isEmpty() && copies.front().made >= started;
+  QMessageBox::information(
+      nullptr, ui::applicationTitle(),
+      QStringLiteral("The fields %1 of this database stored values that look like numbers as "
+                     "numbers, so that \"007\" was saved as 7 and \"1.50\" as 1.5. Pelmora has "
+                     "converted them: from now on every value is stored exactly as typed, and the "
+                     "values saved before keep what they show.")
+              .arg(QLocale().createSeparatedList(converted)) +
+          (copied ? QStringLiteral("\n\nA copy of the database as it was is %1.")
+                        .arg(QDir::toNativeSeparators(copies.front().path))
+                  : QString()));
+}
+
 }  // namespace
+
+bool loadEditor(Form1& form) {
+  if (!openDatabase(form)) return false;
+  keepTypedText(form);
+  return true;
+}
 
 bool ensureDatabase() {
   const QString database = Access1::defaultDatabasePath();
@@ -99,17 +177,11 @@ int run() {
   }
   if (!ensureDatabase()) return 1;
   Form1 form;
-  try {
-    form.Form_Load();
-  } catch (const adodb::Error& e) {
-    QMessageBox::critical(nullptr, ui::applicationTitle(),
-                          QStringLiteral("Pelmora cannot start: its database could not be "
-                                         "opened.\n\n") +
-                              e.Description());
-    return 1;
-  }
+  recovery::DailyCopies copies(&form);
+  if (!loadEditor(form)) return 1;
   tidyDeleted(form);
   form.show();
+  copies.start();
   return QApplication::exec();
 }
 

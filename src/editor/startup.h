@@ -1,5 +1,7 @@
 #pragma once
 
+class Form1;
+
 namespace Main {
 
 // Makes sure there is a database to open. An installed program keeps its database in the
@@ -7,6 +9,12 @@ namespace Main {
 // two empty tables. False after No (told in a message) or when it cannot be created (named in a
 // message). A database that belongs beside the program is left to the record editor.
 bool ensureDatabase();
+
+// Loads the record editor (Form_Load) for the start. A database the engine finds damaged is not
+// opened: the user is offered the newest checked copy in its place, and the start goes on with
+// it. A records table whose columns change typed values (declared MEMO, INTEGER...) is converted
+// once, after a copy, and the user told. False when the start must end (told in a message).
+bool loadEditor(Form1& form);
 
 // Loads the record editor and runs the application; returns the exit status. A database that
 // cannot be opened, or that the user did not want created, ends the application with status 1.

@@ -64,6 +64,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -197,6 +198,39 @@ class Connection {
   // server it counts the schema changes other connections of the layer announced, heard without
   // asking the server (so they are known once the server's next answer or notice has come).
   qint64 SchemaVersion() const;
+
+  // ---- keeping the records safe (safekeeping.cpp; on a server they are the server's) ----
+  // The database file the connection is open on, as the connection string names it; empty for a
+  // database on a server.
+  QString DatabaseFile() const;
+  // The columns of a table (its key apart), in "select *" order, whose declared type makes the
+  // engine store some texts as something else: on a file, a column declared MEMO, INTEGER, REAL,
+  // NUMERIC, DATE... (any type but those of text, BLOB and none) stores "007" as 7, "1e5" as
+  // 100000 and " 12 " as 12. Empty on a server, where such columns keep text, and for a missing
+  // table.
+  QStringList ColumnsChangingText(const QString& table);
+  // Rebuilds the table so that every column keeps a text exactly as written: the columns
+  // ColumnsChangingText names become text columns, and everything else stays: the rows with
+  // their keys, in their order; the key's numbering (a number once given out is not given
+  // again); the indexes and triggers of the table; the columns' order, names and the rest of
+  // their definitions; every other table. A value stored as a number becomes the text it reads
+  // as (Fields(i).Value().toString()); Null stays Null, a text or a blob stays as it is. Runs in
+  // the caller's transaction when one is open, else in one of its own, watched by the progress
+  // function; a failure changes nothing. Does nothing when no column needs it.
+  void KeepTextInColumns(const QString& table);
+  // Writes a copy of the whole database, as it stood at one moment, to the new file path while
+  // other connections go on reading and writing (a writer waits a moment at most; what it writes
+  // meanwhile makes the copy start again, and after a few such starts the copy is made in one
+  // go). The progress function watches it and may cancel it (OperationCancelled). A copy that
+  // fails leaves no file behind. Raises Unspecified when path exists, inside a transaction, when
+  // the copy cannot be written (the description says why: a full disk, a folder that cannot be
+  // written) and on a server, whose records are the server's to back up.
+  void CopyTo(const QString& path);
+  // Reads the whole database (or the database file at path: a copy of it) and says what is
+  // wrong with it: empty when it is sound, otherwise the engine's findings (the first ten). Takes
+  // as long as reading every page, watched by this connection's progress function. Empty on a
+  // server.
+  QString CheckIntegrity(const QString& path = QString());
 
   // How long a statement waits for another process's lock before it reports it (connections
   // opened afterwards).
@@ -408,5 +442,17 @@ QString translateSql(const QString& sql);
 // Whether a Data Source names a database server (a postgresql:// or postgres:// address) rather
 // than a file.
 bool isServerAddress(const QString& dataSource);
+
+// What the engine finds wrong when it opens the database file at path: a header that is no
+// database's, a damaged schema ("file is not a database", "database disk image is malformed");
+// empty when the file opens, and when it fails to for another reason (missing, locked, not
+// readable). Reads the file's first pages only, however large it is.
+QString damageOnOpening(const QString& path);
+
+// Renames a database file that no connection has open, together with the files the engine keeps
+// beside it (a journal that may still hold the last write), so that it opens under its new name
+// as it would have under the old one. Raises Unspecified, leaving everything as it was, when a
+// file of the new name exists or the file cannot be renamed.
+void renameDatabaseFile(const QString& from, const QString& to);
 
 }  // namespace adodb

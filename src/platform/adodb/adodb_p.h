@@ -157,6 +157,15 @@ class Engine {
   virtual void wrote(const TableInfo& /*table*/, Write /*write*/) {}
   // Progress::tick was set or cleared.
   virtual void watchProgress() = 0;
+
+  // Keeping the records safe (see Connection): what a file can do. A server keeps its records
+  // as they are written and backs them up itself, so the defaults are a server's answers.
+  // The database's file, empty on a server.
+  virtual QString file() const { return QString(); }
+  virtual QStringList columnsChangingText(const QString& /*table*/) { return {}; }
+  virtual void keepTextInColumns(const QString& /*table*/) {}
+  virtual void copyTo(const QString& path);  // raises on a server
+  virtual QString checkIntegrity(const QString& /*file*/) { return QString(); }
 };
 
 // Opens a database file; raises with the path and the reason (missing, damaged, locked...).
@@ -298,6 +307,8 @@ bool isTextType(const QString& word);
 QString firstWord(const QString& sql);
 // A name as the file engine reads it whatever it holds: `backquoted`, a backquote doubled.
 QString backquote(const QString& name);
+// A name token's name: [a]]b], `a``b` and "a""b" name a]b, a`b and a"b; a bare name is itself.
+QString unquoteName(const QString& name);
 
 // ---- rows (rowstore.cpp) ----
 

@@ -16,14 +16,6 @@ constexpr long kBlockRows = 128;
 // How many columns the block does not hold are read at once when one of them is asked for.
 constexpr int kColumnsAtOnce = 32;
 
-QString unquoteName(const QString& name) {
-  const QChar first = name.front();
-  if (first != QLatin1Char('[') && first != QLatin1Char('`') && first != QLatin1Char('"')) return name;
-  const QChar last = name.back();
-  QString inner = name.mid(1, name.size() - 2);
-  return inner.replace(QString(2, last), QString(last));
-}
-
 [[noreturn]] void raiseDeleted() {
   raise(errors::DeletedRow, QStringLiteral("The record has been deleted by another user."));
 }

@@ -227,6 +227,14 @@ QString backquote(const QString& name) {
   return QLatin1Char('`') + quoted + QLatin1Char('`');
 }
 
+QString unquoteName(const QString& name) {
+  const QChar first = name.front();
+  if (first != QLatin1Char('[') && first != QLatin1Char('`') && first != QLatin1Char('"')) return name;
+  const QChar last = name.back();
+  QString inner = name.mid(1, name.size() - 2);
+  return inner.replace(QString(2, last), QString(last));
+}
+
 QString firstWord(const QString& sql) {
   for (int i = 0; i < sql.size();) {
     const Token token = nextToken(sql, i);

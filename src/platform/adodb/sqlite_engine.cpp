@@ -1,8 +1,6 @@
 // The file engine: an SQLite 3 file behind Engine. Its messages name the file as the connection
 // string gave it.
-#include "adodb_p.h"
-
-#include <sqlite3.h>
+#include "sqlite_p.h"
 
 #include <QFileInfo>
 
@@ -10,14 +8,12 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace adodb {
 
 namespace {
 
-// The engine calls the progress handler every so many steps of its virtual machine: often enough
-// to keep to the interval, rarely enough that looking at the clock costs nothing.
-constexpr int kProgressSteps = 1000;
 
 long errorNumber(int rc, const QString& message) {
   switch (rc & 0xff) {
@@ -97,11 +93,21 @@ QString engineDescription(sqlite3* db, const QString& path, int rc, const QStrin
   }
 }
 
-// Raises the Error that matches an engine result code; sql is the statement that failed.
-[[noreturn]] void raiseEngineError(sqlite3* db, const QString& path, int rc, const QString& sql) {
-  const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+}  // namespace
+
+void raiseEngineMessage(sqlite3* db, const QString& path, int rc, const QString& message,
+                        const QString& sql) {
   throw Error(errorNumber(rc, message), engineDescription(db, path, rc, message, sql), sql);
 }
+
+int onProgress(void* progress) { return static_cast<Progress*>(progress)->goOn() ? 0 : 1; }
+
+void raiseEngineError(sqlite3* db, const QString& path, int rc, const QString& sql) {
+  const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+  raiseEngineMessage(db, path, rc, message, sql);
+}
+
+namespace {
 
 // Whether the UTF-8 text [p, end) holds only blanks, comments and semicolons.
 bool onlyBlanks(const char* p, const char* end) {
@@ -124,29 +130,7 @@ bool onlyBlanks(const char* p, const char* end) {
 // without the engine's per-call checks: connections are opened without mutexes, where the engine
 // makes no difference between a column's value object and any other.
 inline Cell engineCell(sqlite3_stmt* stmt, int column, char* number) {
-  sqlite3_value* value = sqlite3_column_value(stmt, column);
-  switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER: {
-      const sqlite3_int64 integer = sqlite3_value_int64(value);
-      std::memcpy(number, &integer, 8);
-      return {number, 8, CellType::Integer};
-    }
-    case SQLITE_FLOAT: {
-      const double real = sqlite3_value_double(value);
-      std::memcpy(number, &real, 8);
-      return {number, 8, CellType::Float};
-    }
-    case SQLITE_TEXT: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-      return {text, sqlite3_value_bytes(value), CellType::Text};
-    }
-    case SQLITE_BLOB: {
-      const auto* blob = static_cast<const char*>(sqlite3_value_blob(value));
-      return {blob, sqlite3_value_bytes(value), CellType::Blob};
-    }
-    default:
-      return {};
-  }
+  return valueCell(sqlite3_column_value(stmt, column), number);
 }
 
 class SqliteStatement final : public EngineStatement {
@@ -286,8 +270,6 @@ bool SqliteStatement::changesRows() const {
   });
 }
 
-// Calls the connection's tick once the interval has passed; non-zero interrupts the statement.
-int onProgress(void* progress) { return static_cast<Progress*>(progress)->goOn() ? 0 : 1; }
 
 // Refuses what the engine would misreport: a missing file (it must not be created), a folder,
 // a file that cannot be read.
@@ -488,6 +470,16 @@ class SqliteEngine final : public Engine {
   qint64 ownChanges() override { return sqlite3_total_changes64(db_); }
   void watchProgress() override;
 
+  QString file() const override { return path_; }
+  QStringList columnsChangingText(const QString& table) override {
+    return textChangingColumns(*this, table);
+  }
+  void keepTextInColumns(const QString& table) override;
+  void copyTo(const QString& target) override { copyDatabase(db_, path_, target, progress_); }
+  QString checkIntegrity(const QString& file) override {
+    return file.isEmpty() ? integrityFindings(db_, path_) : integrityFindingsOf(file, progress_);
+  }
+
  private:
   void run(const QString& sql) {
     SqliteStatement statement(db_, path_, sql);
@@ -513,6 +505,26 @@ class SqliteEngine final : public Engine {
   // (ALTER TABLE ... DROP COLUMN, the column list of "select *") are resolved there.
   void refreshSchema() { SqliteStatement(db_, path_, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 0")).step(); }
   long changeSchema(const QString& sql);
+  // Runs work inside the open transaction, or inside one of its own that it commits (and rolls
+  // back when the work fails).
+  template <typename Work>
+  auto inOwnTransaction(Work work) {
+    if (inTransaction()) return work();
+    begin();
+    try {
+      if constexpr (std::is_void_v<decltype(work())>) {
+        work();
+        commit();
+      } else {
+        auto result = work();
+        commit();
+        return result;
+      }
+    } catch (const Error&) {
+      if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
   QString keyIndex(const TableInfo& table);
   int integerKeyColumn(const TableInfo& table);
   bool hasRowid(const TableInfo& table);
@@ -529,20 +541,17 @@ class SqliteEngine final : public Engine {
 // write lock keeps others out) after a read of the schema; outside one in a transaction of its
 // own, so that nobody changes the schema between that read and the change.
 long SqliteEngine::changeSchema(const QString& sql) {
-  if (inTransaction()) {
+  return inOwnTransaction([&] {
     refreshSchema();
     return runCounted(sql);
-  }
-  begin();
-  try {
+  });
+}
+
+void SqliteEngine::keepTextInColumns(const QString& table) {
+  inOwnTransaction([&] {
     refreshSchema();
-    const long changed = runCounted(sql);
-    commit();
-    return changed;
-  } catch (const Error&) {
-    if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
-  }
+    rebuildKeepingText(*this, db_, table);
+  });
 }
 
 long SqliteEngine::execute(const QString& sql) {
