@@ -212,19 +212,23 @@ class AppFixture {
   std::unique_ptr<Form1> editor_;
 };
 
-// Another program's (or user's) connection that holds the whole database in the middle of a
-// write, so that every read and write of the others fails (past their busy timeout) until it lets
-// go: the whole file, or on a server both tables.
+// Another program's (or user's) connection in the middle of a write, holding the database until
+// it lets go: Everything, so that every read and write of the others fails (past their busy
+// timeout): the whole file, or on a server both tables; or Writes, so that the others still read
+// but every write of theirs fails: a write begun on the file, a lock on both tables that lets
+// only reads through on a server.
 class DatabaseLock {
  public:
-  explicit DatabaseLock(const AppFixture& app) {
+  enum class Hold { Everything, Writes };
+  explicit DatabaseLock(const AppFixture& app, Hold hold = Hold::Everything) {
+    const bool everything = hold == Hold::Everything;
     if (onServer()) {
       server_ = std::make_unique<test_server::HeldTransaction>(
-          app.databasePath(),
-          QStringLiteral("LOCK TABLE CustomTable, FieldControl IN ACCESS EXCLUSIVE MODE"));
+          app.databasePath(), QStringLiteral("LOCK TABLE CustomTable, FieldControl IN %1 MODE")
+                                  .arg(everything ? "ACCESS EXCLUSIVE" : "EXCLUSIVE"));
     } else {
       file_ = app.connect();
-      file_.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+      file_.Execute(everything ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
     }
   }
   ~DatabaseLock() { release(); }

@@ -315,6 +315,9 @@ class TestForm1Values : public QObject {
                                                .arg(visible(saved), visible(expected))));
   }
 
+  // A save the database refuses at the write (another program writing: the record was read and
+  // its values stored into it before the write failed) leaves those values behind; one changed
+  // back since must not be written with the next save's.
   void valueChangedBackAfterARefusedSaveKeepsItsBytes() {
     AppFixture app;
     app.addFields({text("Name"), text("City")});
@@ -326,10 +329,13 @@ class TestForm1Values : public QObject {
     press(f, Form1::cmdEditRecord);
     typeAtEnd(f->Text1[0], "x");
     typeAtEnd(f->Text1[1], "!");
-    DatabaseLock locker(app);
+    DatabaseLock locker(app, DatabaseLock::Hold::Writes);
     auto refused = answerNextMessageBox(QMessageBox::Ok);
     press(f, Form1::cmdSaveRecord);
     QVERIFY(refused->seen);
+    QVERIFY2(saysDatabaseInUse(refused->text), qPrintable(refused->text));
+    // The save got as far as the write: the refused values are in the record.
+    QCOMPARE(f->mRSRecords.EditMode(), adodb::adEditInProgress);
     locker.release();
     QTest::keyClick(f->Text1[0], Qt::Key_Backspace);  // back to what was shown
     press(f, Form1::cmdSaveRecord);
