@@ -797,6 +797,25 @@ class TestAdodbConnection : public QObject {
     QCOMPARE(connection.Execute("delete from FieldControl where fieldname='nOtEs'"), 1L);
   }
 
+  // The first statement that names a case-insensitive column makes what the server needs for it.
+  // Made inside a transaction that is then rolled back, that is gone again: the next statement
+  // that names such a column makes it once more.
+  void aNocaseColumnAfterOneRolledBack() {
+    fixture::Database db;
+    Connection connection = db.open();
+    connection.BeginTrans();
+    connection.Execute("CREATE TABLE Dropped (a TEXT COLLATE NOCASE)");
+    connection.RollbackTrans();
+    const auto error = errorOf([&] {
+      connection.Execute("CREATE TABLE FieldControl (fieldname TEXT COLLATE NOCASE NOT NULL DEFAULT '', "
+                         "FieldType TEXT NOT NULL DEFAULT '', FieldLength TEXT NOT NULL DEFAULT '', "
+                         "FieldValues TEXT NOT NULL DEFAULT '')");
+    });
+    QVERIFY2(!error, qPrintable(error ? error->Description() : QString()));
+    connection.Execute("insert into FieldControl values ('Notes','Multiline Textfield','8','')");
+    QCOMPARE(firstValue(connection, "select count(*) from FieldControl where fieldname='notes'"), QVariant(1LL));
+  }
+
   // The server's own matters: a connection the server ended, a row another user keeps locked,
   // the server's time limit, a transaction the server rolled back.
 
