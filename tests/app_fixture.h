@@ -9,6 +9,7 @@
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "editor/main_module.h"
+#include "modal_watch.h"
 #include "test_server.h"
 #include "tst_adodb_fixture.h"
 
@@ -259,24 +260,20 @@ inline void looseCatalogue(const AppFixture& app) {
   c.Execute(QStringLiteral("ALTER TABLE Loose RENAME TO FieldControl"));
 }
 
-// Runs `act` on the next modal window that opens (a message box, a dialog), from a timer.
-inline void onNextModal(std::function<void(QWidget*)> act, int timeoutMs = 5000) {
-  auto* timer = new QTimer;
-  auto started = std::make_shared<QElapsedTimer>();
-  started->start();
-  QWidget* before = QApplication::activeModalWidget();
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != before && modal->isVisible()) {
-      timer->stop();
-      timer->deleteLater();
-      act(modal);
-    } else if (started->elapsed() > timeoutMs) {
-      timer->stop();
-      timer->deleteLater();
-    }
-  });
-  timer->start(10);
+// Runs `act` on the next modal window that opens (a message box, a dialog) once it is the active
+// window, from a timer. When none comes within timeoutMs the test fails, and one that comes later
+// is closed (see modal_watch.h).
+inline void onNextModal(std::function<void(QWidget*)> act, int timeoutMs = modal_watch::kComeMs) {
+  new modal_watch::NextModal([](QWidget*) { return true; }, std::move(act), timeoutMs,
+                             QStringLiteral("modal window"));
+}
+
+// The same for the next modal window of the class T; other modal windows are left alone.
+template <class T>
+void onNextModalOf(std::function<void(T*)> act, int timeoutMs = modal_watch::kComeMs) {
+  new modal_watch::NextModal([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
+                             [act = std::move(act)](QWidget* w) { act(qobject_cast<T*>(w)); },
+                             timeoutMs, QString::fromLatin1(T::staticMetaObject.className()));
 }
 
 // Answers the next message box with the given button; records its title and text.
@@ -312,13 +309,11 @@ inline MessageBoxSeen noteBox(const QMessageBox* box) {
 
 inline std::shared_ptr<MessageBoxSeen> answerNextMessageBox(QMessageBox::StandardButton answer) {
   auto seen = std::make_shared<MessageBoxSeen>();
-  onNextModal([seen, answer](QWidget* w) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    if (!box) return;
+  onNextModalOf<QMessageBox>([seen, answer](QMessageBox* box) {
     *seen = noteBox(box);
     QAbstractButton* button = box->button(answer);
     if (button) button->click();
-    else box->close();
+    else modal_watch::dismiss(box);
   });
   return seen;
 }
@@ -332,10 +327,7 @@ inline QList<MessageBoxSeen> answeringBoxesWith(
     const QStringList& captions, const std::function<void()>& during,
     const std::function<void(int)>& beforeAnswer = {}) {
   QList<MessageBoxSeen> seen;
-  QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [&seen, &captions, &beforeAnswer] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
+  const modal_watch::EveryBox watcher([&seen, &captions, &beforeAnswer](QMessageBox* box) {
     const QString answer = captions.value(seen.size());
     QAbstractButton* chosen = nullptr;
     for (QAbstractButton* b : box->buttons())
@@ -343,9 +335,8 @@ inline QList<MessageBoxSeen> answeringBoxesWith(
     seen.append(noteBox(box));
     if (beforeAnswer) beforeAnswer(int(seen.size()) - 1);
     if (chosen) chosen->click();
-    else box->close();
+    else modal_watch::dismiss(box);
   });
-  watcher.start(10);
   during();
   return seen;
 }
@@ -388,16 +379,12 @@ inline QList<QStringList> storedBytes(const AppFixture& app) {
 inline std::shared_ptr<MessageBoxSeen> answeringBoxes(
     const std::function<void()>& during, QMessageBox::StandardButton answer = QMessageBox::Ok) {
   auto seen = std::make_shared<MessageBoxSeen>();
-  QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [seen, answer] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
+  const modal_watch::EveryBox watcher([seen, answer](QMessageBox* box) {
     *seen = noteBox(box);
     if (QAbstractButton* chosen = box->button(answer)) chosen->click();
     else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
-    else box->close();
+    else modal_watch::dismiss(box);
   });
-  watcher.start(10);
   during();
   return seen;
 }
