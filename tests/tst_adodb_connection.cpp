@@ -740,14 +740,25 @@ class TestAdodbConnection : public QObject {
     QCOMPARE(connection.State(), adStateClosed);
   }
 
+  // A server is named host:port/database, a socket folder by its path; the tests name it so too.
+  void anUnreachableServerIsNamed_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("host name") << "postgresql://localhost:1/members" << "localhost:1/members";
+    QTest::newRow("socket folder") << "postgresql://%2Ftmp%2Fpelmora-nowhere:1/members"
+                                   << "/tmp/pelmora-nowhere:1/members";
+  }
   void anUnreachableServerIsNamed() {
+    QFETCH(QString, address);
+    QFETCH(QString, named);
     Connection connection;
-    const auto error = errorOf([&] { connection.Open(fixture::connectionString("postgresql://localhost:1/members")); });
+    const auto error = errorOf([&] { connection.Open(fixture::connectionString(address)); });
     QVERIFY(error);
     QCOMPARE(error->Number(), errors::Unspecified);
-    QVERIFY2(error->Description().startsWith("The database server localhost:1/members cannot be reached ("),
+    QVERIFY2(error->Description().startsWith("The database server " + named + " cannot be reached ("),
              qPrintable(error->Description()));
     QCOMPARE(connection.State(), adStateClosed);
+    QCOMPARE(test_server::shownName(address), named);
   }
 
   // Two field designers: the second one's transaction waits for the first and, past the busy
