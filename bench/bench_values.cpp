@@ -1,9 +1,10 @@
 // Big values in the record editor: how long one record holding a 100 KB, 1 MB or 10 MB value takes
-// to show, to edit and to save, in each kind of field, and what it costs in memory.
+// to show, to edit and to save, in each kind of field, and what it costs in memory; and how long a
+// line of that size takes to paste into the multi-line box of a new record.
 //
 //   bench_values [seconds [Kind:size ...]]   (default: 120 s a case; every kind x 100K, 1M, 10M)
 //
-// Kinds: text, multi, check, drop; sizes: a number of characters with K or M (100K, 10M).
+// Kinds: text, multi, check, drop, paste; sizes: a number of characters with K or M (100K, 10M).
 // Each case runs in a child process of its own, so that its peak memory is its own and a case that
 // hangs is stopped after the given seconds. The value is one line of letters and digits without a
 // blank (the hardest line to lay out); the record before and after it hold short values.
@@ -11,6 +12,11 @@
 // Steps of a case: Next shows the big record; Edit; the focus goes into the big value's control;
 // Save with nothing touched (the stored value must stay byte for byte); First, Next, Edit, focus,
 // one character typed at the end (the check box clicked, another drop-down entry picked); Save.
+//
+// The paste case: Create New Record, the focus into the multi-line box, the line pasted (Ctrl+V),
+// one character typed, Save; the value stored must be the line and the character. Its floor is
+// the toolkit's own box (QPlainTextEdit) of the same size, wrapping anywhere (its cheapest layout
+// of a line without blanks), taking the same paste.
 
 #include "bench_database.h"
 
@@ -23,7 +29,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QClipboard>
+
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,7 +45,7 @@ struct Kind {
   const char* name;
   int place;  // the field's place in the record, from 0
 };
-const Kind kKinds[] = {{"text", 0}, {"multi", 1}, {"check", 2}, {"drop", 3}};
+const Kind kKinds[] = {{"text", 0}, {"multi", 1}, {"check", 2}, {"drop", 3}, {"paste", 1}};
 
 long statusKb(const char* key) {
   QFile status(QStringLiteral("/proc/self/status"));
@@ -96,24 +105,34 @@ QVariant storedValue(const QString& folder, int place) {
   return rs.Fields(place + 1).Value();
 }
 
-// Times one step and prints how far the memory in use rose above what it was when the step began,
-// as a multiple of the value's size. A step ends when the window has painted what it changed.
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Times one step (wall and CPU) and prints how far the memory in use rose above what it was when
+// the step began, as a multiple of the value's size. A step ends when the window has painted what
+// it changed. Returns the wall and CPU seconds.
 struct Steps {
   QWidget* window = nullptr;
   long valueBytes = 0;
-  void operator()(const char* what, const std::function<void()>& work) const {
+  std::pair<double, double> operator()(const char* what, const std::function<void()>& work) const {
     resetPeak();
     const long baseKb = currentRssKb();
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuSeconds();
     work();
     QCoreApplication::processEvents();
     window->repaint();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const double cpu = cpuSeconds() - cpuStart;
     const long grownKb = std::max(0L, peakRssKb() - baseKb);
-    std::printf("  %-28s %8.3f s   memory +%5ld MB (%5.1f x the value)\n", what, seconds,
-                grownKb / 1024, double(grownKb) * 1024 / double(valueBytes));
+    std::printf("  %-28s %8.3f s (CPU %7.3f s)   memory +%5ld MB (%5.1f x the value)\n", what,
+                seconds, cpu, grownKb / 1024, double(grownKb) * 1024 / double(valueBytes));
     std::fflush(stdout);
+    return {seconds, cpu};
   }
 };
 
@@ -131,11 +150,50 @@ void touch(QWidget* control) {
   }
 }
 
+// The floor of a paste: the toolkit's box alone, wrapping anywhere, taking the same paste.
+std::pair<double, double> pasteFloor(const QString& line) {
+  QPlainTextEdit box;
+  box.resize(400, 200);
+  box.setWordWrapMode(QTextOption::WrapAnywhere);
+  box.show();
+  if (!QTest::qWaitForWindowActive(&box)) std::printf("  the floor's box did not come up\n");
+  QApplication::clipboard()->setText(line);
+  const Steps step{&box, long(line.size())};
+  return step("floor: paste, toolkit's box", [&] { QTest::keySequence(&box, QKeySequence::Paste); });
+}
+
+// Create New Record, the line pasted into the multi-line box, one character typed, Save.
+int runPaste(Form1& form, const Steps& step, const QString& folder, long size) {
+  auto press = [&](int command) { form.Check1[command]->press(); };
+  QWidget* box = form.mControls[1];
+  press(Form1::cmdCreateRecord);
+  box->setFocus();
+  if (!QTest::qWaitFor([&] { return box->hasFocus(); }, 5000)) std::printf("  no focus\n");
+  const QString line = bigValue(size);
+  QApplication::clipboard()->setText(line);
+  const auto pasted = step("paste (Ctrl+V)", [&] { QTest::keySequence(box, QKeySequence::Paste); });
+  step("type one character", [&] { QTest::keyClick(box, Qt::Key_X); });
+  step("Save", [&] { press(Form1::cmdSaveRecord); });
+  adodb::Connection c;
+  c.Open(Access1::buildConnectionString(QDir(folder).filePath(Access1::kDatabaseFileName)));
+  adodb::Recordset rs;
+  rs.Open(sql::kRecordRead, c, adodb::adOpenKeyset, adodb::adLockReadOnly);
+  rs.MoveLast();
+  const bool stored = rs.Fields(2).Value() == QVariant(line + u'x');
+  form.hide();
+  const auto floor = pasteFloor(line);
+  std::printf("  paste against its floor: %.2fx wall, %.2fx CPU; stored whole: %s\n",
+              pasted.first / floor.first, pasted.second / floor.second, stored ? "yes" : "NO");
+  std::fflush(stdout);
+  return stored ? 0 : 1;
+}
+
 int runCase(int argc, char** argv, const Kind& kind, long size) {
   QApplication app(argc, argv);
   QTemporaryDir temporary;
   const QString folder = temporary.path();
-  makeDatabase(folder, kind.place, bigValue(size));
+  const bool pasting = kind.name == QLatin1String("paste");
+  makeDatabase(folder, kind.place, pasting ? QStringLiteral("short") : bigValue(size));
   bench::useFolder(folder);
 
   Form1 form;
@@ -147,6 +205,7 @@ int runCase(int argc, char** argv, const Kind& kind, long size) {
     return 1;
   }
   const Steps step{&form, size};
+  if (pasting) return runPaste(form, step, folder, size);
   auto press = [&](int command) { form.Check1[command]->press(); };
   QWidget* control = form.mControls[kind.place];
   auto focus = [&] {
@@ -191,7 +250,7 @@ int main(int argc, char** argv) {
     for (const Kind& k : kKinds)
       if (name == QLatin1String(k.name)) kind = &k;
     if (!kind || size <= 0) {
-      std::printf("%s: not a case (kinds text, multi, check, drop; sizes like 100K, 10M)\n",
+      std::printf("%s: not a case (kinds text, multi, check, drop, paste; sizes like 100K, 10M)\n",
                   qPrintable(c));
       return 2;
     }

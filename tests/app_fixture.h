@@ -9,6 +9,7 @@
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "editor/main_module.h"
+#include "modal_watch.h"
 #include "test_server.h"
 #include "tst_adodb_fixture.h"
 
@@ -212,19 +213,23 @@ class AppFixture {
   std::unique_ptr<Form1> editor_;
 };
 
-// Another program's (or user's) connection that holds the whole database in the middle of a
-// write, so that every read and write of the others fails (past their busy timeout) until it lets
-// go: the whole file, or on a server both tables.
+// Another program's (or user's) connection in the middle of a write, holding the database until
+// it lets go: Everything, so that every read and write of the others fails (past their busy
+// timeout): the whole file, or on a server both tables; or Writes, so that the others still read
+// but every write of theirs fails: a write begun on the file, a lock on both tables that lets
+// only reads through on a server.
 class DatabaseLock {
  public:
-  explicit DatabaseLock(const AppFixture& app) {
+  enum class Hold { Everything, Writes };
+  explicit DatabaseLock(const AppFixture& app, Hold hold = Hold::Everything) {
+    const bool everything = hold == Hold::Everything;
     if (onServer()) {
       server_ = std::make_unique<test_server::HeldTransaction>(
-          app.databasePath(),
-          QStringLiteral("LOCK TABLE CustomTable, FieldControl IN ACCESS EXCLUSIVE MODE"));
+          app.databasePath(), QStringLiteral("LOCK TABLE CustomTable, FieldControl IN %1 MODE")
+                                  .arg(everything ? "ACCESS EXCLUSIVE" : "EXCLUSIVE"));
     } else {
       file_ = app.connect();
-      file_.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+      file_.Execute(everything ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
     }
   }
   ~DatabaseLock() { release(); }
@@ -255,24 +260,20 @@ inline void looseCatalogue(const AppFixture& app) {
   c.Execute(QStringLiteral("ALTER TABLE Loose RENAME TO FieldControl"));
 }
 
-// Runs `act` on the next modal window that opens (a message box, a dialog), from a timer.
-inline void onNextModal(std::function<void(QWidget*)> act, int timeoutMs = 5000) {
-  auto* timer = new QTimer;
-  auto started = std::make_shared<QElapsedTimer>();
-  started->start();
-  QWidget* before = QApplication::activeModalWidget();
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != before && modal->isVisible()) {
-      timer->stop();
-      timer->deleteLater();
-      act(modal);
-    } else if (started->elapsed() > timeoutMs) {
-      timer->stop();
-      timer->deleteLater();
-    }
-  });
-  timer->start(10);
+// Runs `act` on the next modal window that opens (a message box, a dialog) once it is the active
+// window, from a timer. When none comes within timeoutMs the test fails, and one that comes later
+// is closed (see modal_watch.h).
+inline void onNextModal(std::function<void(QWidget*)> act, int timeoutMs = modal_watch::kComeMs) {
+  new modal_watch::NextModal([](QWidget*) { return true; }, std::move(act), timeoutMs,
+                             QStringLiteral("modal window"));
+}
+
+// The same for the next modal window of the class T; other modal windows are left alone.
+template <class T>
+void onNextModalOf(std::function<void(T*)> act, int timeoutMs = modal_watch::kComeMs) {
+  new modal_watch::NextModal([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
+                             [act = std::move(act)](QWidget* w) { act(qobject_cast<T*>(w)); },
+                             timeoutMs, QString::fromLatin1(T::staticMetaObject.className()));
 }
 
 // Answers the next message box with the given button; records its title and text.
@@ -308,13 +309,11 @@ inline MessageBoxSeen noteBox(const QMessageBox* box) {
 
 inline std::shared_ptr<MessageBoxSeen> answerNextMessageBox(QMessageBox::StandardButton answer) {
   auto seen = std::make_shared<MessageBoxSeen>();
-  onNextModal([seen, answer](QWidget* w) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    if (!box) return;
+  onNextModalOf<QMessageBox>([seen, answer](QMessageBox* box) {
     *seen = noteBox(box);
     QAbstractButton* button = box->button(answer);
     if (button) button->click();
-    else box->close();
+    else modal_watch::dismiss(box);
   });
   return seen;
 }
@@ -328,10 +327,7 @@ inline QList<MessageBoxSeen> answeringBoxesWith(
     const QStringList& captions, const std::function<void()>& during,
     const std::function<void(int)>& beforeAnswer = {}) {
   QList<MessageBoxSeen> seen;
-  QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [&seen, &captions, &beforeAnswer] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
+  const modal_watch::EveryBox watcher([&seen, &captions, &beforeAnswer](QMessageBox* box) {
     const QString answer = captions.value(seen.size());
     QAbstractButton* chosen = nullptr;
     for (QAbstractButton* b : box->buttons())
@@ -339,9 +335,8 @@ inline QList<MessageBoxSeen> answeringBoxesWith(
     seen.append(noteBox(box));
     if (beforeAnswer) beforeAnswer(int(seen.size()) - 1);
     if (chosen) chosen->click();
-    else box->close();
+    else modal_watch::dismiss(box);
   });
-  watcher.start(10);
   during();
   return seen;
 }
@@ -384,16 +379,12 @@ inline QList<QStringList> storedBytes(const AppFixture& app) {
 inline std::shared_ptr<MessageBoxSeen> answeringBoxes(
     const std::function<void()>& during, QMessageBox::StandardButton answer = QMessageBox::Ok) {
   auto seen = std::make_shared<MessageBoxSeen>();
-  QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [seen, answer] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
+  const modal_watch::EveryBox watcher([seen, answer](QMessageBox* box) {
     *seen = noteBox(box);
     if (QAbstractButton* chosen = box->button(answer)) chosen->click();
     else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
-    else box->close();
+    else modal_watch::dismiss(box);
   });
-  watcher.start(10);
   during();
   return seen;
 }

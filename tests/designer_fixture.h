@@ -60,13 +60,10 @@ inline QStringList items(const QComboBox* list) {
 // Returns whether a field editor opened and became active.
 inline bool withFieldEditor(ui::PushCheck* button, const std::function<void(Form2*)>& act) {
   bool opened = false;
-  onNextModal([&](QWidget* w) {
-    auto* dialog = qobject_cast<Form2*>(w);
-    if (dialog && QTest::qWaitForWindowActive(dialog)) {
-      opened = true;
-      act(dialog);
-    }
-    if (w->isVisible()) w->close();
+  onNextModalOf<Form2>([&](Form2* dialog) {
+    opened = true;
+    act(dialog);
+    if (dialog->isVisible()) dialog->close();
   });
   button->press();
   return opened;
@@ -79,9 +76,7 @@ struct InputBoxSeen {
 };
 inline std::shared_ptr<InputBoxSeen> answerNextInputBox(const QString& answer, bool ok = true) {
   auto seen = std::make_shared<InputBoxSeen>();
-  onNextModal([seen, answer, ok](QWidget* w) {
-    auto* box = qobject_cast<QInputDialog*>(w);
-    if (!box) return;
+  onNextModalOf<QInputDialog>([seen, answer, ok](QInputDialog* box) {
     seen->seen = true;
     seen->title = box->windowTitle();
     seen->prompt = box->labelText();
@@ -98,15 +93,26 @@ inline void addValue(Form2* dialog, const QString& value) {
   dialog->Check1->press();
 }
 
-// Closes whatever modal window opens next and counts it: for presses that must open nothing.
-inline std::shared_ptr<int> closeAnyModal(int timeoutMs = 300) {
+// Closes every modal window that opens from now until the test ends, and counts them: for
+// presses that must open nothing. (The watch no longer ends after a time: the argument is kept
+// for the callers that give one.)
+inline std::shared_ptr<int> closeAnyModal(int /*timeoutMs*/ = 300) {
   auto opened = std::make_shared<int>(0);
-  onNextModal(
-      [opened](QWidget* w) {
-        ++*opened;
-        w->close();
-      },
-      timeoutMs);
+  auto* timer = new QTimer;
+  const QByteArray test = modal_watch::runningTest();
+  const QPointer<QWidget> before = QApplication::activeModalWidget();
+  QObject::connect(timer, &QTimer::timeout, timer, [=] {
+    if (modal_watch::runningTest() != test) {
+      timer->stop();
+      timer->deleteLater();
+      return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == before || !modal_watch::unanswered(modal)) return;
+    ++*opened;
+    modal_watch::dismiss(modal);
+  });
+  timer->start(10);
   return opened;
 }
 

@@ -34,11 +34,9 @@ inline Form1* openPeople(AppFixture& app) {
 // active; closes the window if act left it open. Returns once the editor has been activated again.
 inline void withSearchWindow(Form1* editor, const std::function<void(Form4*)>& act) {
   bool seen = false;
-  onNextModal([&seen, act](QWidget* modal) {
-    auto* window = qobject_cast<Form4*>(modal);
-    if (!window) return;
-    seen = QTest::qWaitForWindowActive(window);
-    if (seen) act(window);
+  onNextModalOf<Form4>([&seen, act](Form4* window) {
+    seen = true;
+    act(window);
     if (window->isVisible()) window->reject();
   });
   editor->Check1[Form1::cmdSearch]->press();

@@ -740,14 +740,25 @@ class TestAdodbConnection : public QObject {
     QCOMPARE(connection.State(), adStateClosed);
   }
 
+  // A server is named host:port/database, a socket folder by its path; the tests name it so too.
+  void anUnreachableServerIsNamed_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("host name") << "postgresql://localhost:1/members" << "localhost:1/members";
+    QTest::newRow("socket folder") << "postgresql://%2Ftmp%2Fpelmora-nowhere:1/members"
+                                   << "/tmp/pelmora-nowhere:1/members";
+  }
   void anUnreachableServerIsNamed() {
+    QFETCH(QString, address);
+    QFETCH(QString, named);
     Connection connection;
-    const auto error = errorOf([&] { connection.Open(fixture::connectionString("postgresql://localhost:1/members")); });
+    const auto error = errorOf([&] { connection.Open(fixture::connectionString(address)); });
     QVERIFY(error);
     QCOMPARE(error->Number(), errors::Unspecified);
-    QVERIFY2(error->Description().startsWith("The database server localhost:1/members cannot be reached ("),
+    QVERIFY2(error->Description().startsWith("The database server " + named + " cannot be reached ("),
              qPrintable(error->Description()));
     QCOMPARE(connection.State(), adStateClosed);
+    QCOMPARE(test_server::shownName(address), named);
   }
 
   // Two field designers: the second one's transaction waits for the first and, past the busy
@@ -795,6 +806,25 @@ class TestAdodbConnection : public QObject {
     QCOMPARE(firstValue(connection, "select fieldname from FieldControl where fieldname like 'NOT%'"), QVariant("Notes"));
     QCOMPARE(connection.Execute("update FieldControl set FieldLength='4' where fieldname='NOTES'"), 1L);
     QCOMPARE(connection.Execute("delete from FieldControl where fieldname='nOtEs'"), 1L);
+  }
+
+  // The first statement that names a case-insensitive column makes what the server needs for it.
+  // Made inside a transaction that is then rolled back, that is gone again: the next statement
+  // that names such a column makes it once more.
+  void aNocaseColumnAfterOneRolledBack() {
+    fixture::Database db;
+    Connection connection = db.open();
+    connection.BeginTrans();
+    connection.Execute("CREATE TABLE Dropped (a TEXT COLLATE NOCASE)");
+    connection.RollbackTrans();
+    const auto error = errorOf([&] {
+      connection.Execute("CREATE TABLE FieldControl (fieldname TEXT COLLATE NOCASE NOT NULL DEFAULT '', "
+                         "FieldType TEXT NOT NULL DEFAULT '', FieldLength TEXT NOT NULL DEFAULT '', "
+                         "FieldValues TEXT NOT NULL DEFAULT '')");
+    });
+    QVERIFY2(!error, qPrintable(error ? error->Description() : QString()));
+    connection.Execute("insert into FieldControl values ('Notes','Multiline Textfield','8','')");
+    QCOMPARE(firstValue(connection, "select count(*) from FieldControl where fieldname='notes'"), QVariant(1LL));
   }
 
   // The server's own matters: a connection the server ended, a row another user keeps locked,

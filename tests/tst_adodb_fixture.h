@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QtEndian>
 
 #include <optional>
@@ -93,11 +92,7 @@ class Database {
   QString connectionString() const { return fixture::connectionString(source_); }
   // What Connection::DataSource and the descriptions name: the file, or the server as
   // host:port/database.
-  QString shownName() const {
-    if (!onServer()) return path_;
-    const QUrl address(source_);
-    return QStringLiteral("%1:%2%3").arg(address.host()).arg(address.port(5432)).arg(address.path());
-  }
+  QString shownName() const { return onServer() ? test_server::shownName(source_) : path_; }
 
   adodb::Connection open(int mode = adodb::adModeUnknown) const {
     adodb::Connection connection;

@@ -165,7 +165,8 @@ class TestDesignerForm6 : public QObject {
     if (action == "update") list->Check5->press();
     else if (action == "delete") list->Check3->press();
     else QTest::mouseDClick(list->ListView1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::qWait(400);  // longer than closeAnyModal watches
+    // The press is handled: what it may have queued runs now, and a window it opens is counted.
+    QCoreApplication::processEvents();
     QCOMPARE(*opened, 0);
     QCOMPARE(Globals::gFieldsChanged, Globals::vbFalse);
   }

@@ -5,10 +5,13 @@
 
 #include "app_fixture.h"
 
+#include "editor/multiline_box.h"
 #include "ui/controls.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 namespace {
 
@@ -52,6 +55,18 @@ QList<QPair<QString, QVariant>> oddValues() {
   };
 }
 
+// A text with its invisible characters spelled out, cut short when long.
+QString visible(const QString& text) {
+  QString out;
+  for (const QChar c : text.left(80)) {
+    if (c == u'\r') out += "\\r";
+    else if (c == u'\n') out += "\\n";
+    else if (c.unicode() < 0x20 || c.unicode() >= 0x7F) out += QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
+    else out += c;
+  }
+  return text.size() > 80 ? out + QString("... (%1 characters)").arg(text.size()) : out;
+}
+
 // Types at the end of a text box, as a user would.
 void typeAtEnd(QWidget* box, const QString& typed) {
   const bool multiLine = qobject_cast<QPlainTextEdit*>(box) != nullptr;
@@ -73,6 +88,54 @@ void touch(QWidget* control, Touch how) {
   } else {
     typeAtEnd(control, QStringLiteral("!"));
     if (how == Touch::ChangedBack) QTest::keyClick(control, Qt::Key_Backspace);
+  }
+}
+
+// Edits a text box as a user would, step by step ("|" between steps):
+//   end            the cursor to the end
+//   at:N           the cursor to position N of what the box shows (a line break counts one)
+//   after:TEXT     the cursor after the first TEXT the box shows (line breaks shown as "\n")
+//   all            everything selected (Ctrl+A)
+//   type:TEXT      TEXT typed
+//   key:KEYS       a key sequence pressed: Return, Shift+Return, Backspace, Delete...
+//   copy           the selection copied (Ctrl+C)
+//   paste[:TEXT]   the clipboard (holding TEXT) pasted (Ctrl+V)
+void edit(QWidget* box, const QString& steps) {
+  auto* multi = qobject_cast<QPlainTextEdit*>(box);
+  auto* line = qobject_cast<QLineEdit*>(box);
+  QVERIFY(multi || line);
+  auto moveTo = [&](int position) {
+    if (line) return line->setCursorPosition(position);
+    QTextCursor cursor = multi->textCursor();
+    cursor.setPosition(position);
+    multi->setTextCursor(cursor);
+  };
+  for (const QString& step : steps.split(u'|')) {
+    const QString verb = step.section(u':', 0, 0);
+    const QString arg = step.section(u':', 1);
+    if (verb == "end") {
+      typeAtEnd(box, QString());
+    } else if (verb == "at") {
+      moveTo(arg.toInt());
+    } else if (verb == "after") {
+      const QString shown = line ? line->text() : multi->toPlainText();
+      const qsizetype at = shown.indexOf(arg);
+      QVERIFY2(at >= 0, qPrintable(step));
+      moveTo(int(at + arg.size()));
+    } else if (verb == "all") {
+      QTest::keySequence(box, QKeySequence::SelectAll);
+    } else if (verb == "type") {
+      QTest::keyClicks(box, arg);
+    } else if (verb == "key") {
+      QTest::keySequence(box, QKeySequence(arg));
+    } else if (verb == "copy") {
+      QTest::keySequence(box, QKeySequence::Copy);
+    } else if (verb == "paste") {
+      if (step.contains(u':')) QApplication::clipboard()->setText(arg);
+      QTest::keySequence(box, QKeySequence::Paste);
+    } else {
+      QFAIL(qPrintable("no such step: " + step));
+    }
   }
 }
 
@@ -144,7 +207,7 @@ class TestForm1Values : public QObject {
     QTest::newRow("text box") << "Textfield" << "  padded  " << changed << "padded!";
     QTest::newRow("text box, changed back") << "Textfield" << "  padded  " << back << "  padded  ";
     QTest::newRow("multi-line") << "Multiline Textfield" << " one\r\ntwo " << changed
-                                << "one\ntwo!";
+                                << "one\r\ntwo!";
     QTest::newRow("multi-line, changed back")
         << "Multiline Textfield" << " one\r\ntwo " << back << " one\r\ntwo ";
     QTest::newRow("check box") << "Checkbox" << "-1" << changed << "1";
@@ -173,6 +236,88 @@ class TestForm1Values : public QObject {
     QCOMPARE(app.records().first()[1].toString(), expected);
   }
 
+  // A changed text keeps every character the user did not change: the line breaks of every
+  // kind (CR LF, lone CR, U+2028, U+2029), no-break spaces, tabs. A line break typed is of the
+  // value's own kind, one pasted comes as pasted, a copy takes the characters as they are. The
+  // blanks around a text are shown trimmed, and the trimmed text is what the user edits.
+  void editedTextKeepsWhatWasNotTouched_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariant>("stored");  // none: a new record
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("expected");
+    const QString multi = QStringLiteral("Multiline Textfield");
+    const QVariant none;
+    auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+    row("no-break space typed in a new record") << multi << none << "type:a\u00A0b" << "a\u00A0b";
+    row("no-break space kept") << multi << QVariant("a\u00A0b") << "end|type:!" << "a\u00A0b!";
+    row("CR LF kept") << multi << QVariant("one\r\ntwo\r\nthree") << "end|type:!"
+                      << "one\r\ntwo\r\nthree!";
+    row("lone CR kept") << multi << QVariant("one\rtwo") << "end|type:!" << "one\rtwo!";
+    row("U+2028 kept") << multi << QVariant("one\u2028two") << "end|type:!" << "one\u2028two!";
+    row("U+2029 kept") << multi << QVariant("one\u2029two") << "end|type:!" << "one\u2029two!";
+    row("every kind kept, typed between")
+        << multi << QVariant("a\r\nb\nc\rd\u2028e\u2029f\tg\uFEFFh") << "after:c|type:!"
+        << "a\r\nb\nc!\rd\u2028e\u2029f\tg\uFEFFh";
+    row("trimmed blanks, CR LF kept") << multi << QVariant(" one\r\ntwo ") << "end|type:!"
+                                      << "one\r\ntwo!";
+    row("Return in a CR LF value") << multi << QVariant("one\r\ntwo") << "end|key:Return|type:3"
+                                   << "one\r\ntwo\r\n3";
+    row("Shift+Return in a CR LF value")
+        << multi << QVariant("one\r\ntwo") << "after:one|key:Shift+Return"
+        << "one\r\n\r\ntwo";
+    row("Return in a line-feed value") << multi << QVariant("one\ntwo") << "end|key:Return"
+                                       << "one\ntwo\n";
+    row("Return in a new record") << multi << none << "type:a|key:Return|type:b" << "a\nb";
+    row("a CR LF deleted, the others kept")
+        << multi << QVariant("a\r\nb\r\nc") << "after:a\n|key:Backspace" << "ab\r\nc";
+    row("CR LF pasted in a new record") << multi << none << "paste:p\r\nq\rr" << "p\r\nq\rr";
+    row("line feed pasted in a CR LF value")
+        << multi << QVariant("one\r\ntwo") << "end|paste:\n3" << "one\r\ntwo\n3";
+    row("pasted over a selection") << multi << QVariant("a\r\nb") << "all|paste:x\u00A0y"
+                                   << "x\u00A0y";
+    row("copied and pasted back") << multi << QVariant("a\r\nb\u00A0c\u2028d")
+                                  << "all|copy|end|paste" << "a\r\nb\u00A0c\u2028da\r\nb\u00A0c\u2028d";
+    // A long line is held in pieces: what joins them is no character of the value.
+    const int piece = int(editor::MultiLineBox::kPieceChars);
+    const QString digits = QString("0123456789").repeated(piece / 10 + 100);
+    row("long line, typed at the end") << multi << QVariant(digits) << "end|type:!" << digits + "!";
+    row("long line, Backspace after a join")
+        << multi << QVariant(digits) << QString("at:%1|key:Backspace").arg(piece + 1)
+        << QString(digits).remove(piece - 1, 1);
+    row("long line, Delete before a join")
+        << multi << QVariant(digits) << QString("at:%1|key:Delete").arg(piece)
+        << QString(digits).remove(piece, 1);
+    row("long line, Return at a join")
+        << multi << QVariant(digits) << QString("at:%1|key:Return").arg(piece + 1)
+        << QString(digits).insert(piece, "\n");
+    row("long line copied and pasted back")
+        << multi << QVariant(digits) << "all|copy|end|paste" << digits + digits;
+    row("long line pasted in a new record") << multi << none << "paste:" + digits << digits;
+    row("text box: no-break space and CR LF kept")
+        << "Textfield" << QVariant("a\u00A0b\r\nc") << "end|type:!" << "a\u00A0b\r\nc!";
+  }
+  void editedTextKeepsWhatWasNotTouched() {
+    QFETCH(QString, type);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, steps);
+    QFETCH(QString, expected);
+    AppFixture app;
+    app.addFields(fieldOfType(type));
+    if (stored.isValid()) app.addRecords({{stored.toString()}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, stored.isValid() ? Form1::cmdEditRecord : Form1::cmdCreateRecord);
+    edit(f->mControls.first(), steps);
+    if (QTest::currentTestFailed()) return;
+    press(f, Form1::cmdSaveRecord);
+    const QString saved = app.records().last()[1].toString();
+    QVERIFY2(saved == expected, qPrintable(QStringLiteral("stored %1, expected %2")
+                                               .arg(visible(saved), visible(expected))));
+  }
+
+  // A save the database refuses at the write (another program writing: the record was read and
+  // its values stored into it before the write failed) leaves those values behind; one changed
+  // back since must not be written with the next save's.
   void valueChangedBackAfterARefusedSaveKeepsItsBytes() {
     AppFixture app;
     app.addFields({text("Name"), text("City")});
@@ -184,10 +329,13 @@ class TestForm1Values : public QObject {
     press(f, Form1::cmdEditRecord);
     typeAtEnd(f->Text1[0], "x");
     typeAtEnd(f->Text1[1], "!");
-    DatabaseLock locker(app);
+    DatabaseLock locker(app, DatabaseLock::Hold::Writes);
     auto refused = answerNextMessageBox(QMessageBox::Ok);
     press(f, Form1::cmdSaveRecord);
     QVERIFY(refused->seen);
+    QVERIFY2(saysDatabaseInUse(refused->text), qPrintable(refused->text));
+    // The save got as far as the write: the refused values are in the record.
+    QCOMPARE(f->mRSRecords.EditMode(), adodb::adEditInProgress);
     locker.release();
     QTest::keyClick(f->Text1[0], Qt::Key_Backspace);  // back to what was shown
     press(f, Form1::cmdSaveRecord);
@@ -300,6 +448,35 @@ class TestForm1Values : public QObject {
     QCOMPARE(row[2].toString(), lines);
     QCOMPARE(row[3].toString(), line);
     QCOMPARE(f->Text1[0]->text(), (line + "!").left(ui::kShownChars));  // browsing again
+  }
+
+  // A long line pasted into a box that Create New Record emptied goes in cheap to lay out, as
+  // one shown by the program does: wrapped anywhere when wrapping at blanks would cost too much
+  // (a 300 KB line without a blank took a minute, 1 MB never finished), and held in pieces.
+  void longLinePastedIntoAnEmptiedBoxIsCheapToLayOut_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("atBlanks");
+    QTest::newRow("100 KB without a blank") << QString(100000, QChar('x')) << false;
+    QTest::newRow("100 KB of words") << QString("words ").repeated(20000) << true;
+  }
+  void longLinePastedIntoAnEmptiedBoxIsCheapToLayOut() {
+    QFETCH(QString, pasted);
+    QFETCH(bool, atBlanks);
+    AppFixture app;
+    app.addFields(fieldOfType("Multiline Textfield"));
+    app.addRecords({{"short"}});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdCreateRecord);
+    auto* box = f->Text2[0];
+    QCOMPARE(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit(box, "paste:" + pasted);
+    QCOMPARE(box->wordWrapMode(), atBlanks ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                           : QTextOption::WrapAnywhere);
+    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+      QVERIFY(b.length() <= editor::MultiLineBox::kPieceChars + 1);
+    press(f, Form1::cmdSaveRecord);
+    QVERIFY(app.records().last()[1].toString() == pasted);  // QCOMPARE would print it all
   }
 
   void bigValueSurvivesShowEditSave_data() {

@@ -324,8 +324,9 @@ class TestSearchFind : public QObject {
   void aNewSearchReplacesOneStillReading() {
     AppFixture app;
     whileReadingManyRows(app, [&](Form4* w) {
-      searchFor(w, "Row 49");  // 49, 490-499 and 4900-4999
-      QTest::qWait(50);
+      searchFor(w, "Row 49");  // 49, 490-499 and 4900-4999; waits for its end
+      // A step the replaced search had queued runs now, and adds nothing.
+      QCoreApplication::processEvents();
       QCOMPARE(w->ListView1->rowCount(), 111);
       for (int r = 0; r < w->ListView1->rowCount(); ++r)
         QVERIFY(w->ListView1->subItem(r, 1).startsWith("Row 49"));

@@ -4,6 +4,7 @@
 #include "data/appdir.h"
 #include "editor/globals.h"
 #include "editor/main_module.h"
+#include "editor/multiline_box.h"
 #include "ui/events.h"
 #include "ui/look.h"
 #include "ui/pointer.h"
@@ -38,7 +39,7 @@ QLineEdit* makeText1(QWidget* parent) {
 }
 
 QPlainTextEdit* makeText2(QWidget* parent) {
-  auto* t = new QPlainTextEdit(parent);
+  auto* t = new editor::MultiLineBox(parent);
   t->setTabChangesFocus(true);
   t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   ui::makeSystemWindowColour(t);

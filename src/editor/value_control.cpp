@@ -1,5 +1,6 @@
 #include "editor/value_control.h"
 
+#include "editor/multiline_box.h"
 #include "ui/controls.h"
 #include "ui/vbtext.h"
 
@@ -8,38 +9,9 @@
 #include <QTextDocument>
 #include <QVariant>
 
-#include <algorithm>
-
 namespace editor {
 
 namespace {
-
-// Wrapping at blanks and breaking only a word too long for a line costs the toolkit's line layout
-// about the paragraph's length times the word's length (a 1 MB line without a blank never
-// finished). Past this budget the text breaks at any character, which lays out in linear time;
-// a paragraph without breaks would be one line that every repaint and cursor move lays out whole.
-constexpr double kWordWrapBudget = 2e7;
-
-bool endsParagraph(QChar c) {
-  return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
-}
-
-bool cheapToWrapAtWords(const QString& text) {
-  double cost = 0;
-  qsizetype paragraph = 0, word = 0, longest = 0;
-  for (const QChar c : text) {
-    if (endsParagraph(c)) {
-      cost += double(paragraph) * double(longest);
-      paragraph = word = longest = 0;
-      continue;
-    }
-    ++paragraph;
-    word = c.isSpace() ? 0 : word + 1;
-    longest = std::max(longest, word);
-  }
-  cost += double(paragraph) * double(longest);
-  return cost <= kWordWrapBudget;
-}
 
 // What the control stood for right after its value was shown.
 const char kShown[] = "pelmoraShown";
@@ -48,9 +20,15 @@ const char kShown[] = "pelmoraShown";
 const char kWhole[] = "pelmoraWhole";
 const char kStart[] = "pelmoraStart";
 
+// The text a text box holds, every character as it stands for it (textOf is for the eye).
+QString heldText(const QWidget* control) {
+  if (auto* box = qobject_cast<const MultiLineBox*>(control)) return box->value();
+  return textOf(control);
+}
+
 bool showsStart(const QWidget* control) {
   return control->property(kWhole).isValid() &&
-         textOf(control) == control->property(kStart).toString();
+         heldText(control) == control->property(kStart).toString();
 }
 
 void dropWhole(QWidget* control) {
@@ -60,7 +38,7 @@ void dropWhole(QWidget* control) {
 
 // The text a text box stands for: the whole behind its start, or what it holds.
 QString standsFor(const QWidget* control) {
-  return showsStart(control) ? control->property(kWhole).toString() : textOf(control);
+  return showsStart(control) ? control->property(kWhole).toString() : heldText(control);
 }
 
 // The state a change is told by: the text, the check box's value or the chosen entry.
@@ -91,23 +69,15 @@ void putText(QWidget* control, const QString& text, const QString& whole) {
   if (auto* line = qobject_cast<QLineEdit*>(control)) {
     line->setText(text);
     line->setCursorPosition(0);
-  } else if (auto* multi = qobject_cast<QPlainTextEdit*>(control)) {
-    const QTextOption::WrapMode wrap = cheapToWrapAtWords(whole)
-                                           ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                           : QTextOption::WrapAnywhere;
-    // A new wrap mode lays out the text in the box again: not the old text, which may be long.
-    if (multi->wordWrapMode() != wrap) {
-      multi->clear();
-      multi->setWordWrapMode(wrap);
-    }
-    multi->setPlainText(text);
+  } else if (auto* box = qobject_cast<MultiLineBox*>(control)) {
+    box->showText(text, whole);
   }
 }
 
 void showStart(QWidget* control, const QString& whole) {
   putText(control, ui::shownPart(whole), whole);
   control->setProperty(kWhole, whole);
-  control->setProperty(kStart, textOf(control));
+  control->setProperty(kStart, heldText(control));
 }
 
 // Editing: the whole text goes in, changed or not as before.
@@ -130,7 +100,7 @@ void showStartOnly(QWidget* control) {
       textLength(control) <= ui::kShownChars)
     return;
   const bool unchanged = !isChanged(control);
-  showStart(control, textOf(control));
+  showStart(control, heldText(control));
   if (unchanged) remember(control);
 }
 

@@ -2,11 +2,13 @@
 // array it belongs to; how a stored value is shown in it; whether the user changed it since; and
 // what storing it writes.
 //
-// A control shows a value for the eye (a text box trims its blanks, the multi-line box turns
-// CR LF and CR into line feeds, a check box reads the number); storing writes back only what the
-// user changed, so an untouched value keeps every stored byte. A control counts as changed when it
-// holds something else than what it held right after the value was shown, whatever the toolkit
-// made of the value on the way in; a change back to exactly that counts as unchanged.
+// A control shows a value for the eye (a text box trims its blanks, a check box reads the
+// number); storing writes back only what the user changed, so an untouched value keeps every
+// stored byte. A control counts as changed when it holds something else than what it held right
+// after the value was shown; a change back to exactly that counts as unchanged. A changed text
+// keeps every character the user did not change (the multi-line box keeps its line breaks and
+// no-break spaces, see multiline_box.h) and is stored from its trimmed form, which the user saw
+// and edited.
 //
 // A long text (more than ui::kShownChars characters once trimmed) is shown by its start only while
 // its control is disabled (browsing: a disabled control can be neither edited nor scrolled), so

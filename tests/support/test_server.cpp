@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -117,6 +118,21 @@ QString value(const QString& sql, const QString& database) {
 }
 
 void run(const QString& sql, const QString& database) { value(sql, database); }
+
+QString shownName(const QString& address) {
+  PQconninfoOption* options = PQconninfoParse(address.toUtf8().constData(), nullptr);
+  QString host, port, name;
+  for (PQconninfoOption* o = options; o && o->keyword; ++o) {
+    const QString value = o->val ? QString::fromUtf8(o->val) : QString();
+    if (std::strcmp(o->keyword, "host") == 0) host = value;
+    else if (std::strcmp(o->keyword, "port") == 0) port = value;
+    else if (std::strcmp(o->keyword, "dbname") == 0) name = value;
+  }
+  PQconninfoFree(options);
+  return QStringLiteral("%1:%2/%3")
+      .arg(host.isEmpty() ? QStringLiteral("localhost") : host,
+           port.isEmpty() ? QStringLiteral("5432") : port, name);
+}
 
 namespace {
 // The database's name in an address such as postgresql://user@host:port/name.

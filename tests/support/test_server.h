@@ -20,6 +20,10 @@ bool available(QString* reason = nullptr);
 // (postgresql://user@host:port/name, never with a password). Throws std::runtime_error when the
 // server refuses.
 QString createDatabase();
+// How the data layer names the server database at an address in its messages: host:port/name,
+// the host as libpq reads it from the address (a socket folder by its path), localhost and 5432
+// when the address gives none.
+QString shownName(const QString& address);
 // Runs one statement on the server's maintenance database as the test user (for what a test
 // does to the server from outside the application, such as ending a connection). Throws
 // std::runtime_error when it fails.
