@@ -1,6 +1,7 @@
 // Which reader a file needs: told by what the file holds first, by its name second.
 #include "import/source.h"
 
+#include "import/access_reader.h"
 #include "import/csv_reader.h"
 #include "import/workbook_ods.h"
 #include "import/workbook_xlsx.h"
@@ -42,6 +43,7 @@ std::unique_ptr<Source> openSource(const QString& path, const Options& options) 
     throw Error(QStringLiteral("\"%1\" is a workbook of Excel 97-2003 (.xls), which Pelmora cannot "
                                "read: save it as an Excel workbook (.xlsx) and import that.")
                     .arg(shown(path)));
+  if (startsAsAccess(head)) return access::openAccess(path);
   if (head.startsWith("PK\x03\x04")) {
     const workbook::ZipArchive zip(path);
     if (zip.has(QStringLiteral("[Content_Types].xml"))) return workbook::openXlsx(path);
