@@ -2,6 +2,7 @@
 
 #include "data/appdir.h"
 #include "ui/pointer.h"
+#include "ui/screenfit.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -83,15 +84,22 @@ class FrameWatcher : public QObject {
 void centerForm(QWidget* form) {
   const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  if (!form->isVisible() &&
+  centerForm(form, screen->geometry(), screen->availableGeometry());
+}
+
+void centerForm(QWidget* form, const QRect& screen, const QRect& available) {
+  // Until the window manager has framed the window its frame is a guess: centre again then.
+  if (form->frameGeometry() == form->geometry() &&
       !form->findChild<QObject*>(QLatin1String(FrameWatcher::kName), Qt::FindDirectChildrenOnly))
     new FrameWatcher(form);
-  const QRect outer = form->frameGeometry();
-  const double screenWidth = ui::toTwips(screen->geometry().width());
-  const double screenHeight = ui::toTwips(screen->geometry().height());
-  const double left = (screenWidth - ui::toTwips(outer.width())) / 2;
-  const double top = (screenHeight - ui::toTwips(outer.height())) / 2;
-  form->move(screen->geometry().topLeft() + QPoint(ui::toPixels(left), ui::toPixels(top)));
+  ui::fitToArea(form, available);
+  const QSize outer = form->size().grownBy(ui::frameMargins(form));
+  const double left = (ui::toTwips(screen.width()) - ui::toTwips(outer.width())) / 2;
+  const double top = (ui::toTwips(screen.height()) - ui::toTwips(outer.height())) / 2;
+  const QRect centred(screen.topLeft() + QPoint(ui::toPixels(left), ui::toPixels(top)), outer);
+  // A window centred across a panel, or larger than the room left by the panels, keeps its
+  // title bar on the screen.
+  form->move(ui::keptInside(centred, available));
 }
 
 bool fileExists(const QString& path) { return appdir::exists(path); }
