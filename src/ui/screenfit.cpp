@@ -67,10 +67,10 @@ QScrollArea* scrollAround(QWidget* window, QWidget* client) {
   }
   scroll->setWidget(client);
   client->show();
+  scroll->show();  // a child made after its window was shown is not shown with it
   // Whatever takes the focus, by Tab, a click or the program, comes into view.
   QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
-    if (now && scroll->widget() && scroll->widget()->isAncestorOf(now))
-      scroll->ensureWidgetVisible(now, 0, 0);
+    if (now && scroll->widget() && scroll->widget()->isAncestorOf(now)) bringIntoView(now);
   });
   return scroll;
 }
@@ -116,6 +116,20 @@ bool fitToArea(QWidget* window, const QRect& area) {
   window->setFixedSize(size + around);
   if (QLayout* layout = window->layout()) layout->activate();
   return size.width() < client.width() || size.height() < client.height();
+}
+
+void bringIntoView(QWidget* control) {
+  QScrollArea* scroll = nullptr;
+  for (QWidget* w = control->parentWidget(); w && !scroll; w = w->parentWidget())
+    if (w->objectName() == QLatin1String(kClientScroll)) scroll = qobject_cast<QScrollArea*>(w);
+  if (!scroll || !scroll->widget()) return;
+  const QRect place(control->mapTo(scroll->widget(), QPoint()), control->size());
+  const QSize view = scroll->viewport()->size();
+  // Whole where it has room, else from its top-left corner on.
+  const bool wide = place.width() > view.width(), high = place.height() > view.height();
+  scroll->ensureVisible(wide ? place.left() : place.center().x(),
+                        high ? place.top() : place.center().y(),
+                        wide ? 0 : place.width() / 2 + 1, high ? 0 : place.height() / 2 + 1);
 }
 
 QPoint keptInside(const QRect& outer, const QRect& area) {

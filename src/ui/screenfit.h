@@ -23,6 +23,11 @@ QMargins frameMargins(const QWidget* window);
 // frame) sizes it anew. True when the window has to scroll.
 bool fitToArea(QWidget* window, const QRect& area);
 
+// Scrolls the client area of a window that scrolls so that the control is in view: whole where
+// it has room, else from its top-left corner on. What fitToArea does for the control that takes
+// the focus.
+void bringIntoView(QWidget* control);
+
 // Where a window's outer frame at `outer` goes: moved as little as it takes to lie in `area`,
 // its top-left corner, and so its title bar, in it before all.
 QPoint keptInside(const QRect& outer, const QRect& area);
