@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QDesktopServices>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <random>
@@ -49,8 +50,10 @@ std::function<void()>& ender() {
 namespace {
 
 // A window's frame is only known once the window manager has framed it, after the first show:
-// until then the outer size is the client size. This watches a window being shown and centres
-// it again, once, when its frame has arrived, so it ends centred on its outer frame.
+// until then its size is a guess (ui::frameMargins). This looks at a window being shown, on its
+// events and every 50 ms for two seconds, and centres it again, once, when its frame has
+// arrived, so it ends centred on its outer frame. (A window manager that keeps the client where
+// it was when it adds the frame sends no event for it.)
 class FrameWatcher : public QObject {
  public:
   static constexpr const char* kName = "pelmoraFrameWatcher";
@@ -58,25 +61,39 @@ class FrameWatcher : public QObject {
     setObjectName(QLatin1String(kName));
     form->installEventFilter(this);
     giveUp_.start();
+    poll_.setInterval(50);
+    connect(&poll_, &QTimer::timeout, this, [this] { look(); });
+    poll_.start();
   }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     const auto type = event->type();
-    if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show) return false;
-    if (giveUp_.elapsed() > 2000) {
-      deleteLater();
-    } else if (form_->isVisible() && form_->frameGeometry().size() != form_->size()) {
-      form_->removeEventFilter(this);
-      deleteLater();
-      centerForm(form_);
-    }
+    if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) look();
     return false;
   }
 
  private:
+  void look() {
+    if (done_) return;
+    if (giveUp_.elapsed() > 2000) {
+      finish();
+    } else if (form_->isVisible() && form_->frameGeometry().size() != form_->size()) {
+      finish();
+      centerForm(form_);
+    }
+  }
+  void finish() {
+    done_ = true;
+    poll_.stop();
+    form_->removeEventFilter(this);
+    deleteLater();
+  }
+
   QWidget* form_;
   QElapsedTimer giveUp_;
+  QTimer poll_;
+  bool done_ = false;
 };
 
 }  // namespace

@@ -34,6 +34,9 @@ Form4::Form4(Form1* editor)
   more_.setSingleShot(true);
   more_.setInterval(0);
   connect(&more_, &QTimer::timeout, this, &Form4::readMore);
+  // It opens in the middle of the screen: placed before it is first shown, so that the window
+  // manager puts its frame, title bar included, where it was asked to.
+  Main::centerForm(this);
 }
 
 Form4::~Form4() = default;
@@ -72,13 +75,6 @@ void Form4::buildLayout() {
   connect(Check2, &ui::PushCheck::Click, this, &Form4::Check2_Click);
   connect(ListView1, &ui::ListView::DblClick, this, &Form4::ListView1_DblClick);
   connect(results_, &search::ResultList::readFailed, this, &Form4::tellReadFailure);
-}
-
-void Form4::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (centred_) return;
-  centred_ = true;
-  Main::centerForm(this);
 }
 
 bool Form4::eventFilter(QObject* watched, QEvent* event) {

@@ -128,14 +128,17 @@ void giveSystemWindowColour(QWidget* w) {
   w->setPalette(p);
 }
 
+// The frame keeps its colour whatever its state; the greyed fields on it take the windows' look
+// (white on a light desktop).
 void giveSystemWindowArea(QWidget* w) {
   const QPalette desktop = QApplication::palette();
   QPalette p = w->palette();
-  for (QPalette::ColorGroup group : kGroups) {
-    const QColor base = desktop.color(group, QPalette::Base);
-    p.setColor(group, QPalette::Window, base);
-    p.setColor(group, QPalette::Base, base);
-  }
+  for (QPalette::ColorGroup group : kGroups)
+    p.setColor(group, QPalette::Window, desktop.color(QPalette::Active, QPalette::Base));
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    p.setColor(group, QPalette::Base, desktop.color(group, QPalette::Base));
+  p.setColor(QPalette::Disabled, QPalette::Base,
+             isDark(desktop) ? desktop.color(QPalette::Disabled, QPalette::Base) : QColor(Qt::white));
   makeTextsReadable(p, desktop);
   w->setPalette(p);
   w->setAutoFillBackground(true);
