@@ -2,20 +2,55 @@
 
 #include "data/access1.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <cstring>
 
 namespace commandLine {
 
 namespace {
 
-bool given(int argc, char** argv, std::initializer_list<const char*> names) {
-  for (int i = 1; i < argc; ++i)
-    for (const char* name : names)
-      if (std::strcmp(argv[i], name) == 0) return true;
+// The toolkit's own options, which the windows take (-platform xcb, -style fusion, ...), with one
+// dash or two: those followed by a value (-style and -stylesheet also as name=value), and those
+// alone.
+constexpr const char* kToolkitWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "session", "style", "stylesheet", "display", "geometry", "name", "title",
+    "visual", "ncols", "cmap"};
+constexpr const char* kToolkitAlone[] = {"reverse", "widgetcount", "nograb", "dograb", "sync",
+                                         "testability"};
+
+template <size_t N>
+bool among(const QByteArray& name, const char* const (&names)[N]) {
+  for (const char* n : names)
+    if (name == n) return true;
   return false;
+}
+
+// What the command line asks for, read in order: the first of --help, --version or a word
+// Pelmora does not know decides; the toolkit's options are left to the windows.
+enum class Asked { Windows, Help, Version, Unknown };
+
+Asked asked(int argc, char** argv, QByteArray* problem) {
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray arg(argv[i]);
+    if (arg == "--help" || arg == "-h") return Asked::Help;
+    if (arg == "--version") return Asked::Version;
+    const QByteArray name = arg.startsWith("--")  ? arg.mid(2)
+                            : arg.startsWith('-') ? arg.mid(1)
+                                                  : QByteArray();
+    if (among(name, kToolkitAlone)) continue;
+    if (name.startsWith("style=") || name.startsWith("stylesheet=")) continue;
+    if (among(name, kToolkitWithValue)) {
+      if (++i < argc) continue;
+      *problem = "the option " + arg + " needs a value";
+      return Asked::Unknown;
+    }
+    *problem = (name.isEmpty() ? "unexpected argument " : "unknown option ") + arg;
+    return Asked::Unknown;
+  }
+  return Asked::Windows;
 }
 
 void printHelp(QTextStream& out) {
@@ -37,12 +72,19 @@ void printHelp(QTextStream& out) {
 }  // namespace
 
 std::optional<int> answer(int argc, char** argv) {
-  const bool help = given(argc, argv, {"--help", "-h"});
-  if (!help && !given(argc, argv, {"--version"})) return std::nullopt;
+  QByteArray problem;
+  const Asked what = asked(argc, argv, &problem);
+  if (what == Asked::Windows) return std::nullopt;
   // No display is needed for an answer: the core application gives the program's directory.
   QCoreApplication app(argc, argv);
+  if (what == Asked::Unknown) {
+    QTextStream err(stderr);
+    err << "pelmora: " << problem << "\n\n";
+    printHelp(err);
+    return 2;
+  }
   QTextStream out(stdout);
-  if (help) printHelp(out);
+  if (what == Asked::Help) printHelp(out);
   else out << "Pelmora " << PELMORA_VERSION << "\n";
   return 0;
 }

@@ -3,14 +3,17 @@
 
 PELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PELMORA_BUILD="$PELMORA_ROOT/build"
-# To build: the compiler, Qt (and its translation tools), SQLite, libxlsxwriter, mdbtools' library
-# and libzip (the importers of Access databases and workbooks), and rsvg-convert for the icon sizes.
-# At run time: the font the windows ask for. For the package test: dpkg-shlibdeps (dpkg-dev)
-# and the desktop's validators. For the server store: libpq to build, and the PostgreSQL server
-# (with pg_virtualenv) that the tests start a throwaway cluster of.
+# What building and running Pelmora need (./run installs these, and no more): the compiler, Qt
+# (and its translation tools), SQLite, libxlsxwriter, mdbtools' library and libzip (the importers
+# of Access databases and workbooks), zlib, rsvg-convert for the icon sizes, the PostgreSQL client
+# library (libpq) for the server store, and the font the windows ask for.
 PELMORA_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-l10n-tools libsqlite3-dev
-                  libxlsxwriter-dev libmdb3 mdbtools-dev libzip-dev zlib1g-dev librsvg2-bin fonts-liberation dpkg-dev desktop-file-utils appstream
-                  libpq-dev postgresql postgresql-common)
+                  libxlsxwriter-dev libmdb3 mdbtools-dev libzip-dev zlib1g-dev librsvg2-bin
+                  libpq-dev fonts-liberation)
+# What the tests add (./test installs these too): the PostgreSQL server with pg_virtualenv
+# (postgresql-common), which the tests start a throwaway cluster of; for the package test
+# dpkg-shlibdeps (dpkg-dev) and the desktop's validators.
+PELMORA_TEST_PACKAGES=(postgresql postgresql-common dpkg-dev desktop-file-utils appstream)
 
 install_missing_packages() {
   local missing=()

@@ -58,6 +58,20 @@ class TestCommandLine : public QObject {
     QTest::newRow("pelmora --help") << pelmora << QStringList{"--help"} << 0
                                     << "Usage: pelmora [--help] [--version]\n" << "";
     QTest::newRow("pelmora -h") << pelmora << QStringList{"-h"} << 0 << "Usage: pelmora" << "";
+    // An option neither Pelmora nor the toolkit knows: the usage, exit status 2, no window.
+    QTest::newRow("pelmora --bogus") << pelmora << QStringList{"--bogus"} << 2 << ""
+                                     << "pelmora: unknown option --bogus\n\nUsage: pelmora";
+    QTest::newRow("pelmora -x") << pelmora << QStringList{"-x"} << 2 << "" << "pelmora: unknown option -x";
+    QTest::newRow("pelmora with a stray word")
+        << pelmora << QStringList{"records.mdb"} << 2 << "" << "pelmora: unexpected argument records.mdb";
+    QTest::newRow("pelmora -style without its value")
+        << pelmora << QStringList{"-style"} << 2 << "" << "pelmora: the option -style needs a value";
+    QTest::newRow("pelmora --bogus before --help")
+        << pelmora << QStringList{"--bogus", "--help"} << 2 << "" << "pelmora: unknown option --bogus";
+    // The toolkit's own options are left to the windows: read past, they refuse nothing.
+    QTest::newRow("pelmora with toolkit options, --version")
+        << pelmora << QStringList{"-style", "fusion", "--platform", "offscreen", "-style=fusion", "-reverse", "--version"}
+        << 0 << "Pelmora " + version + "\n" << "";
     QTest::newRow("pelmora-newdb --help")
         << newdb << QStringList{"--help"} << 0 << "usage: pelmora-newdb PATH [--sample]\n" << "";
     QTest::newRow("pelmora-newdb -h") << newdb << QStringList{"-h"} << 0 << "usage: pelmora-newdb"

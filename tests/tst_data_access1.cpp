@@ -400,6 +400,21 @@ class TestAccess1 : public QObject {
     adodb::Recordset rs;
     rs.Open(sql::kRecordRead, c, adodb::adOpenKeyset, adodb::adLockOptimistic);
     QVERIFY(rs.RecordCount() >= 5);
+    // The records agree with the fields: a drop-down's value is one of its entries (as the form
+    // lists them), so that no list shows a value twice, once bracketed; a check box holds 1 or 0.
+    adodb::Recordset definitions;
+    definitions.Open(sql::kCatalogueRead, c, adodb::adOpenStatic, adodb::adLockReadOnly);
+    for (int column = 1; !definitions.IsEOF(); definitions.MoveNext(), ++column) {
+      const QString type = definitions.Fields(1).Value().toString().toLower();
+      const QStringList entries = schema::splitValues(definitions.Fields(3).Value().toString());
+      for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        const QString value = rs.Fields(column).Value().toString();
+        if (type == "dropdown")
+          QVERIFY2(value.isEmpty() || entries.contains(value), qPrintable(value + " in " + entries.join(',')));
+        else if (type == "checkbox")
+          QVERIFY2(value == "1" || value == "0", qPrintable(value));
+      }
+    }
   }
 };
 

@@ -233,7 +233,8 @@ class TestDesignerForm6 : public QObject {
     list->Check3->press();
     QCOMPARE(seen->defaultButton, QMessageBox::No);
     QCOMPARE(seen->buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(seen->text, QString("Delete the field \"Name\" and its values in 0 records?"));
+    // No record fills the field: the question has no values to speak of.
+    QCOMPARE(seen->text, QString("Delete the field \"Name\"?"));
   }
 
   // After a delete the row that took its place is selected, or the new last row.

@@ -1,6 +1,7 @@
 // The record editor as a desktop user meets it: keys that act as the buttons, a read-only page
 // that can be read, controls a screen reader can name.
 
+#include <QAccessible>
 #include <QAction>
 #include "app_fixture.h"
 
@@ -141,6 +142,22 @@ class TestForm1Desktop : public QObject {
     }
     for (int i : f->Check1.indexes())
       QCOMPARE(f->Check1[i]->accessibleName(), f->Check1[i]->text().trimmed());
+  }
+
+  // While editing, the screen says how editing ends: on Save Record and on the counter, and to
+  // a screen reader as Save Record's description.
+  void editingSaysThatEscapeCancels() {
+    AppFixture app;
+    Form1* f = openThree(app);
+    QVERIFY(f);
+    f->Check1[Form1::cmdEditRecord]->press();
+    ui::PushCheck* save = f->Check1[Form1::cmdSaveRecord];
+    QVERIFY(save->isEnabled());
+    for (QWidget* w : {static_cast<QWidget*>(save), static_cast<QWidget*>(f->lblRecord)})
+      QVERIFY2(w->toolTip().contains("Escape") && w->toolTip().contains("Save Record"),
+               qPrintable(w->toolTip()));
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(save);
+    QVERIFY(button->text(QAccessible::Description).contains("Escape"));
   }
 
   void loadingLabelShowsItsLastDot() {

@@ -39,6 +39,42 @@ class TestForm1Generator : public QObject {
     QVERIFY(f->Label1[13]->geometry().right() < f->Text1[13]->geometry().left());
   }
 
+  // A caption wider than its room (15 wide letters, the most the field editor takes) is shortened
+  // with an ellipsis rather than cut at the frame's edge (column 1) or run over column 1's
+  // controls (column 2); the whole caption is its tooltip, its name to a screen reader, and what
+  // the search and the report use.
+  void longCaptionIsShortenedNeverOverlapping() {
+    AppFixture app;
+    const QString wide = "WWWWWWWWWWWWWWW", wider = "MMMMMMMMMMMMMMM";
+    QList<Field> fields{text(wide)};
+    for (int i = 2; i <= 13; ++i) fields << text(QStringLiteral("F%1").arg(i));
+    fields << text(wider) << text("Short");
+    app.addFields(fields);
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    QList<QRect> column1;
+    for (int k = 0; k < 13; ++k) column1 << f->Label1[k]->geometry() << f->mControls[k]->geometry();
+    for (int k : {0, 13}) {
+      const ui::AutoLabel* label = f->Label1[k];
+      const QString whole = k == 0 ? wide : wider;
+      QVERIFY2(label->text() != whole && label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+      QCOMPARE(label->caption(), whole);
+      QCOMPARE(label->toolTip(), whole);
+      QCOMPARE(label->accessibleName(), whole);
+      QCOMPARE(f->mControls[k]->accessibleName(), whole);
+      const QRect g = label->geometry();
+      QVERIFY(g.width() >= label->fontMetrics().horizontalAdvance(label->text()));
+      QVERIFY2(g.left() > 0, qPrintable(QString::number(g.left())));
+      QVERIFY(g.right() < f->mControls[k]->geometry().left());
+      if (k == 13)
+        for (const QRect& other : column1) QVERIFY(!g.intersects(other));
+    }
+    // A caption that has room is shown whole, with no tooltip.
+    QCOMPARE(f->Label1[14]->text(), QString("Short"));
+    QVERIFY(f->Label1[14]->toolTip().isEmpty());
+    QCOMPARE(f->Label1[1]->text(), QString("F2"));
+  }
+
   void multilineRowsTakeMore() {
     AppFixture app;
     const Field multi{"M", "Multiline Textfield", "8", ""};

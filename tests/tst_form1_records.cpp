@@ -485,6 +485,7 @@ class TestForm1Records : public QObject {
     f->close();
     QVERIFY(question->seen);
     QCOMPARE(question->text, QString("Save the record you are editing?"));
+    QCOMPARE(question->title, QString("Question"));  // as every other question
     QCOMPARE(question->defaultButton, QMessageBox::Yes);
     QCOMPARE(question->buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(app.records().first()[1].toString(), stored);

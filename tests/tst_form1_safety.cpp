@@ -164,6 +164,8 @@ class TestForm1Safety : public QObject {
     QTest::newRow("typed, No") << false << "Anna" << int(QMessageBox::No) << true;
     QTest::newRow("typed back") << false << "Ann" << int(QMessageBox::NoButton) << false;
     QTest::newRow("new record, Yes") << true << "Zed" << int(QMessageBox::Yes) << false;
+    QTest::newRow("new record, nothing typed") << true << QString() << int(QMessageBox::NoButton) << false;
+    QTest::newRow("new record, typed away") << true << "" << int(QMessageBox::NoButton) << false;
   }
   void escapeStopsEditing() {
     QFETCH(bool, create);
@@ -181,10 +183,10 @@ class TestForm1Safety : public QObject {
       f->Text1[0]->setText(typed);
     }
     const bool asked = answer != QMessageBox::NoButton;
-    auto question = asked ? answerNextMessageBox(QMessageBox::StandardButton(answer))
-                          : std::make_shared<MessageBoxSeen>();
-    QTest::keyClick(f->Text1[0], Qt::Key_Escape);
-    if (asked) QVERIFY(QTest::qWaitFor([&] { return question->seen; }));
+    // A question that should not come is answered No, and seen.
+    auto question = answeringBoxes([&] { QTest::keyClick(f->Text1[0], Qt::Key_Escape); },
+                                   asked ? QMessageBox::StandardButton(answer) : QMessageBox::No);
+    QCOMPARE(question->seen, asked);
     QCOMPARE(f->mEditMode != 0, stillEditing);
     QCOMPARE(f->Check1[Form1::cmdSaveRecord]->isEnabled(), stillEditing);
     QCOMPARE(f->Text1[0]->text(), stillEditing ? typed : QString("Ann"));

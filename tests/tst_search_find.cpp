@@ -142,8 +142,8 @@ class TestSearchFind : public QObject {
     Form1* f = app.openEditor();
     QVERIFY(f);
     withSearchWindow(f, [&](Form4* w) {
-      auto box = answerNextMessageBox(QMessageBox::Ok);
-      searchFor(w, "Label1");
+      // Watched only while the search runs: a watcher left waiting would answer a later test's box.
+      auto box = answeringBoxes([&] { searchFor(w, "Label1"); });
       QVERIFY(!box->seen);
       QCOMPARE(w->searches(), 1);
       QCOMPARE(w->statement(), QString());

@@ -35,6 +35,21 @@ class TestSearchLayout : public QObject {
     });
   }
 
+  // It opens in the middle of the screen, its frame (title bar included) centred.
+  void openedCentred() {
+    AppFixture app;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      const QRect screen = w->screen()->geometry();
+      QVERIFY(QTest::qWaitFor([&] {
+        return qAbs(w->frameGeometry().center().y() - screen.center().y()) <= 1 &&
+               qAbs(w->frameGeometry().center().x() - screen.center().x()) <= 1;
+      }));
+      QVERIFY(w->frameGeometry().height() > w->height());  // the frame is there to be centred
+    });
+  }
+
   void controls_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");

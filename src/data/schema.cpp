@@ -206,7 +206,7 @@ void addSample(adodb::Connection& connection) {
       {QStringLiteral("Newsletter"), QStringLiteral("Checkbox"), QStringLiteral("8"),
        QStringLiteral("[Yes],No")},
       {QStringLiteral("Colour"), QStringLiteral("Dropdown"), QStringLiteral("8"),
-       QStringLiteral("Red,[Green],Blue")},
+       QStringLiteral("Red,Green,Blue")},
       {QStringLiteral("Size"), QStringLiteral("Dropdown"), QStringLiteral("8"),
        QStringLiteral("S,M,L,XL")},
       {QStringLiteral("Notes"), QStringLiteral("Multiline Textfield"), QStringLiteral("8"),

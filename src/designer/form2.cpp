@@ -81,6 +81,12 @@ void Form2::buildLayout() {
 
   buildValuesFrame();
 
+  // Each label names the box beside it, for a screen reader as for the eye.
+  Label1[0]->setBuddy(Text1);
+  Label1[1]->setBuddy(cboFieldType);
+  Label1[2]->setBuddy(Text2);
+  lblValues->setBuddy(cboFieldValues);
+
   Check2 = ui::newCommandButton(this, QStringLiteral("Check2"), QStringLiteral("OK"), 120, 3000,
                                2250, 375);
   Check3 = ui::newCommandButton(this, QStringLiteral("Check3"), QStringLiteral("Cancel"), 2430,

@@ -83,6 +83,7 @@ void Form6::buildLayout() {
   ListView1 = new ui::ListView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setToolTip(QStringLiteral("Double click to edit"));
+  ListView1->setAccessibleName(QStringLiteral("Fields"));
   ui::place(ListView1, 120, 630, 6700, 3660);
   ListView1->addColumn(QStringLiteral("Field Caption"), 1500);
   ListView1->addColumn(QStringLiteral("Field Type"), 1500);
@@ -236,8 +237,9 @@ bool Form6::confirmDelete(int row, const QString& caption) {
   }
   const QString field = caption.isEmpty() ? QStringLiteral("the field in row %1").arg(row + 1)
                                           : QStringLiteral("the field \"%1\"").arg(caption);
+  // A field no record fills loses nothing but itself.
   const QString text =
-      filled < 0 ? QStringLiteral("Delete %1?").arg(field)
+      filled <= 0 ? QStringLiteral("Delete %1?").arg(field)
                  : QStringLiteral("Delete %1 and its values in %2 %3?")
                        .arg(field, QLocale().toString(qlonglong(filled)),
                             filled == 1 ? QStringLiteral("record") : QStringLiteral("records"));

@@ -49,7 +49,7 @@ QPlainTextEdit* makeText2(QWidget* parent) {
 
 ui::ValueCheckBox* makeCheck2(QWidget* parent) {
   auto* c = new ui::ValueCheckBox(parent);
-  ui::makeWhite(c);
+  ui::makeWhiteField(c);
   ui::makeLegibleWhenDisabled(c);
   return c;
 }
@@ -133,11 +133,7 @@ void Form1::buildLayout() {
   // The frame lies over the page area but belongs to no page: it is on show whatever the tab.
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setFrameShape(QFrame::StyledPanel);
-  Frame1->setAutoFillBackground(true);
-  ui::makeSystemWindowColour(Frame1);
-  QPalette framePalette = Frame1->palette();
-  framePalette.setColor(QPalette::Window, framePalette.color(QPalette::Base));
-  Frame1->setPalette(framePalette);
+  ui::makeSystemWindowArea(Frame1);
   ui::place(Frame1, 135, 990, 10455, 7845);
   Frame1->raise();
 
@@ -149,6 +145,12 @@ void Form1::buildLayout() {
   addCommandButton(cmdSaveRecord, QStringLiteral("Save Record"), 6795, 9090, 1710);
   addCommandButton(cmdGenerateReports, QStringLiteral("Generate Reports"), 8595, 9090, 2070);
   Check1[cmdSaveRecord]->setEnabled(false);
+  // What ends editing, said where the user looks while editing (and read by screen readers).
+  const QString endsEditing = QStringLiteral(
+      "Save Record (Ctrl+S) saves the record you are editing; Escape stops editing without "
+      "saving.");
+  Check1[cmdSaveRecord]->setToolTip(endsEditing);
+  lblRecord->setToolTip(endsEditing);
 }
 
 void Form1::addTemplates() {
@@ -236,7 +238,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 // Asks whether to save the record being edited: Yes saves it (and closing stops when the save
 // fails, so nothing typed is lost), No drops it, Cancel goes back to editing.
 bool Form1::keepEditsBeforeClosing() {
-  QMessageBox question(QMessageBox::Question, ui::applicationTitle(),
+  QMessageBox question(QMessageBox::Question, QStringLiteral("Question"),
                        QStringLiteral("Save the record you are editing?"),
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
   question.setDefaultButton(QMessageBox::Yes);

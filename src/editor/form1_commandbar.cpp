@@ -203,9 +203,9 @@ QString Form1::fieldsGoneMessage(const QStringList& gone) {
            one ? QStringLiteral("it") : QStringLiteral("them"));
 }
 
+// A new record counts as typed only once something was typed into it: an empty one is dropped
+// unasked.
 bool Form1::somethingTyped() const {
-  if (mRSRecords.State() == adodb::adStateOpen && mRSRecords.EditMode() == adodb::adEditAdd)
-    return true;  // a new record: keeping or dropping it is the user's to say
   for (const QWidget* control : mControls)
     if (editor::isChanged(control)) return true;
   return false;

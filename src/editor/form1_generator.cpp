@@ -58,6 +58,24 @@ double widthFactor(const QString& length) {
 // The frame's width, and the narrowest control still worth drawing.
 constexpr double kFrameWidth = 10455;
 constexpr double kNarrowest = 200;
+// The least room between a caption and the frame's edge or a control of column 1.
+constexpr double kCaptionGap = 60;
+constexpr double kCaptionHeight = 225;
+
+// Where a caption placed at `left`, `top` may begin (pixels of the frame): in column 1 at the
+// frame's edge, in column 2 right of the column 1 captions and controls beside it, so that a
+// long caption is shortened rather than run over them.
+int captionLimit(double top, const QList<QWidget*>& column1) {
+  const int gap = ui::toPixels(kCaptionGap);
+  const int captionTop = ui::toPixels(top), captionBottom = ui::toPixels(top + kCaptionHeight);
+  int limit = gap;
+  for (const QWidget* w : column1) {
+    const QRect g = w->geometry();
+    if (!w->isHidden() && g.top() < captionBottom && captionTop < g.bottom() + 1)
+      limit = qMax(limit, g.right() + 1 + gap);
+  }
+  return limit;
+}
 
 }  // namespace
 
@@ -130,6 +148,7 @@ void Form1::layoutPage(const std::vector<schema::FieldDefinition>& fields, qint1
   double controlTop = kFirstControlTop, captionTop = kFirstCaptionTop;
   double captionLeft = kColumn1CaptionLeft, controlLeft = kColumn1ControlLeft;
   int counts[kValueTypes] = {0, 0, 0, 0};
+  QList<QWidget*> column1;  // what column 2's captions must not run over
   mControls.clear();
   const size_t first = size_t(tab) * kFieldsPerPage;
   for (int k = 0; k < kFieldsPerPage && first + size_t(k) < fields.size(); ++k) {
@@ -145,7 +164,9 @@ void Form1::layoutPage(const std::vector<schema::FieldDefinition>& fields, qint1
     ui::setLeft(caption, captionLeft);
     ui::setTop(caption, captionTop);
     caption->show();
+    caption->setLeftLimit(captionLimit(captionTop, k < kRowsPerColumn ? QList<QWidget*>() : column1));
     caption->setCaption(field.caption);
+    if (k < kRowsPerColumn) column1 << caption;
 
     const double width = controlWidth(field.size, controlLeft);
     if (QWidget* control = placeValueControl(field.type, field.values, counts, controlLeft,
@@ -157,6 +178,7 @@ void Form1::layoutPage(const std::vector<schema::FieldDefinition>& fields, qint1
       caption->setBuddy(field.caption.contains(u'&') ? nullptr : control);
       control->setAccessibleName(field.caption);
       mControls.append(control);
+      if (k < kRowsPerColumn) column1 << control;
     }
     if (valueType(field.type) == MultilineText) {
       controlTop += kMultilineExtra;

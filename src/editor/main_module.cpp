@@ -2,6 +2,7 @@
 
 #include "data/appdir.h"
 #include "ui/pointer.h"
+#include "ui/screenfit.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QEvent>
 #include <QDesktopServices>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <random>
@@ -48,8 +50,10 @@ std::function<void()>& ender() {
 namespace {
 
 // A window's frame is only known once the window manager has framed it, after the first show:
-// until then the outer size is the client size. This watches a window being shown and centres
-// it again, once, when its frame has arrived, so it ends centred on its outer frame.
+// until then its size is a guess (ui::frameMargins). This looks at a window being shown, on its
+// events and every 50 ms for two seconds, and centres it again, once, when its frame has
+// arrived, so it ends centred on its outer frame. (A window manager that keeps the client where
+// it was when it adds the frame sends no event for it.)
 class FrameWatcher : public QObject {
  public:
   static constexpr const char* kName = "pelmoraFrameWatcher";
@@ -57,25 +61,39 @@ class FrameWatcher : public QObject {
     setObjectName(QLatin1String(kName));
     form->installEventFilter(this);
     giveUp_.start();
+    poll_.setInterval(50);
+    connect(&poll_, &QTimer::timeout, this, [this] { look(); });
+    poll_.start();
   }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     const auto type = event->type();
-    if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show) return false;
-    if (giveUp_.elapsed() > 2000) {
-      deleteLater();
-    } else if (form_->isVisible() && form_->frameGeometry().size() != form_->size()) {
-      form_->removeEventFilter(this);
-      deleteLater();
-      centerForm(form_);
-    }
+    if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) look();
     return false;
   }
 
  private:
+  void look() {
+    if (done_) return;
+    if (giveUp_.elapsed() > 2000) {
+      finish();
+    } else if (form_->isVisible() && form_->frameGeometry().size() != form_->size()) {
+      finish();
+      centerForm(form_);
+    }
+  }
+  void finish() {
+    done_ = true;
+    poll_.stop();
+    form_->removeEventFilter(this);
+    deleteLater();
+  }
+
   QWidget* form_;
   QElapsedTimer giveUp_;
+  QTimer poll_;
+  bool done_ = false;
 };
 
 }  // namespace
@@ -83,15 +101,22 @@ class FrameWatcher : public QObject {
 void centerForm(QWidget* form) {
   const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  if (!form->isVisible() &&
+  centerForm(form, screen->geometry(), screen->availableGeometry());
+}
+
+void centerForm(QWidget* form, const QRect& screen, const QRect& available) {
+  // Until the window manager has framed the window its frame is a guess: centre again then.
+  if (form->frameGeometry() == form->geometry() &&
       !form->findChild<QObject*>(QLatin1String(FrameWatcher::kName), Qt::FindDirectChildrenOnly))
     new FrameWatcher(form);
-  const QRect outer = form->frameGeometry();
-  const double screenWidth = ui::toTwips(screen->geometry().width());
-  const double screenHeight = ui::toTwips(screen->geometry().height());
-  const double left = (screenWidth - ui::toTwips(outer.width())) / 2;
-  const double top = (screenHeight - ui::toTwips(outer.height())) / 2;
-  form->move(screen->geometry().topLeft() + QPoint(ui::toPixels(left), ui::toPixels(top)));
+  ui::fitToArea(form, available);
+  const QSize outer = form->size().grownBy(ui::frameMargins(form));
+  const double left = (ui::toTwips(screen.width()) - ui::toTwips(outer.width())) / 2;
+  const double top = (ui::toTwips(screen.height()) - ui::toTwips(outer.height())) / 2;
+  const QRect centred(screen.topLeft() + QPoint(ui::toPixels(left), ui::toPixels(top)), outer);
+  // A window centred across a panel, or larger than the room left by the panels, keeps its
+  // title bar on the screen.
+  form->move(ui::keptInside(centred, available));
 }
 
 bool fileExists(const QString& path) { return appdir::exists(path); }

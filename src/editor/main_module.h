@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QRect;
 class QWidget;
 
 namespace ui {
@@ -16,8 +17,12 @@ namespace Main {
 
 inline const QUrl kHomePage = QUrl(QStringLiteral("https://pelmora.org/"));
 
-// Puts the window's outer frame in the middle of the screen.
+// Puts the window's outer frame in the middle of its screen. A window larger than the screen's
+// available area is fitted into it first (ui::fitToArea), and a window is never placed with its
+// title bar off that area.
 void centerForm(QWidget* form);
+// The same on a screen of that geometry and available area.
+void centerForm(QWidget* form, const QRect& screen, const QRect& available);
 
 // True when the path's date and time can be read (files and directories); never raises.
 bool fileExists(const QString& path);

@@ -34,6 +34,9 @@ Form4::Form4(Form1* editor)
   more_.setSingleShot(true);
   more_.setInterval(0);
   connect(&more_, &QTimer::timeout, this, &Form4::readMore);
+  // It opens in the middle of the screen: placed before it is first shown, so that the window
+  // manager puts its frame, title bar included, where it was asked to.
+  Main::centerForm(this);
 }
 
 Form4::~Form4() = default;
@@ -45,6 +48,8 @@ void Form4::buildLayout() {
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setMaxLength(INT_MAX);
+  // No label stands beside the box or the list: their names are for screen readers.
+  Text1->setAccessibleName(QStringLiteral("Search text"));
   ui::makeWhite(Text1);
   ui::place(Text1, 120, 120, 5835, 400);
   Text1->installEventFilter(this);
@@ -55,6 +60,7 @@ void Form4::buildLayout() {
   ListView1 = new ui::ListView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setSource(results_);
+  ListView1->setAccessibleName(QStringLiteral("Search results"));
   ui::place(ListView1, 120, 600, 7575, 3390);
 
   Check1 = ui::newCommandButton(this, QStringLiteral("Check1"), QStringLiteral("OK"), 120, 4080,
@@ -69,22 +75,6 @@ void Form4::buildLayout() {
   connect(Check2, &ui::PushCheck::Click, this, &Form4::Check2_Click);
   connect(ListView1, &ui::ListView::DblClick, this, &Form4::ListView1_DblClick);
   connect(results_, &search::ResultList::readFailed, this, &Form4::tellReadFailure);
-}
-
-void Form4::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (centred_) return;
-  centred_ = true;
-  Main::centerForm(this);
-}
-
-void Form4::keyPressEvent(QKeyEvent* event) {
-  // The window closes by its buttons and its close box only.
-  if (event->key() == Qt::Key_Escape) {
-    event->ignore();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 bool Form4::eventFilter(QObject* watched, QEvent* event) {

@@ -58,8 +58,6 @@ class Form4 : public QDialog {
   void searchFinished();
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -107,7 +105,6 @@ class Form4 : public QDialog {
   QTimer more_;  // the next step of a running search, once the window has had its turn
   QElapsedTimer listed_;  // since the rows read were last listed
   QString statement_;
-  bool centred_ = false;
   int searches_ = 0;
   int choices_ = 0;
 };

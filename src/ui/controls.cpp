@@ -24,14 +24,20 @@ void ValueCheckBox::setValue(int value) {
 void ValueCheckBox::nextCheckState() { setValue(value() == 0 ? 1 : 0); }
 
 AutoLabel::AutoLabel(const QString& caption, Qt::Alignment alignment, QWidget* parent)
-    : QLabel(caption, parent) {
+    : QLabel(caption, parent), caption_(caption) {
   setAlignment(alignment | Qt::AlignTop);
   setAttribute(Qt::WA_TranslucentBackground);
   setAutoFillBackground(false);
 }
 
 void AutoLabel::setCaption(const QString& caption) {
+  caption_ = caption;
   setText(caption);
+  fit();
+}
+
+void AutoLabel::setLeftLimit(int x) {
+  leftLimit_ = x;
   fit();
 }
 
@@ -49,10 +55,26 @@ void AutoLabel::fit() {
   if (fitting_ || !property("twips").isValid()) return;
   fitting_ = true;
   const QRectF box = twipsGeometry(this);
-  const int textWidth = fontMetrics().horizontalAdvance(text()) + 2;
   const int boxLeft = toPixels(box.left()), boxWidth = toPixels(box.width());
   const int h = toPixels(box.height());
-  if (alignment() & Qt::AlignRight)
+  const QFontMetrics metrics = fontMetrics();
+  int textWidth = metrics.horizontalAdvance(caption_) + 2;
+  const bool right = alignment() & Qt::AlignRight;
+  const int room = right && leftLimit_ != kNoLimit ? boxLeft + boxWidth - leftLimit_ : textWidth;
+  const bool shorten = textWidth > room;
+  if (shorten) {
+    const int least = metrics.horizontalAdvance(QStringLiteral("\u2026")) + 2;
+    textWidth = qMax(room, least);
+    setText(metrics.elidedText(caption_, Qt::ElideRight, textWidth - 2));
+  } else if (shortened_) {
+    setText(caption_);
+  }
+  if (shorten || shortened_) {
+    setToolTip(shorten ? caption_ : QString());
+    setAccessibleName(shorten ? caption_ : QString());
+  }
+  shortened_ = shorten;
+  if (right)
     setGeometry(boxLeft + boxWidth - textWidth, toPixels(box.top()), textWidth, h);
   else
     setGeometry(boxLeft, toPixels(box.top()), textWidth, h);

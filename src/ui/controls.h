@@ -23,12 +23,19 @@ class ValueCheckBox : public QCheckBox {
 // A label sized to its caption. A right-aligned one keeps its right edge where its box (the
 // twips geometry it was given) ends and grows to the left, so captions line up against the
 // control they name; a left-aligned one keeps its left edge. Its twips geometry stays as given.
+// A right-aligned one given a left limit grows no further: a longer caption is shown shortened
+// with an ellipsis, and whole in its tooltip and to screen readers.
 class AutoLabel : public QLabel {
   Q_OBJECT
  public:
   AutoLabel(const QString& caption, Qt::Alignment alignment, QWidget* parent = nullptr);
   void setCaption(const QString& caption);
-  QString caption() const { return text(); }
+  // The whole caption, however it is shown.
+  QString caption() const { return caption_; }
+  // The leftmost pixel (in the parent) a right-aligned caption may cover; kNoLimit: none.
+  static constexpr int kNoLimit = -(1 << 30);
+  void setLeftLimit(int x);
+  bool isShortened() const { return shortened_; }
 
  protected:
   void moveEvent(QMoveEvent* event) override;
@@ -36,6 +43,9 @@ class AutoLabel : public QLabel {
 
  private:
   void fit();
+  QString caption_;
+  int leftLimit_ = kNoLimit;
+  bool shortened_ = false;
   bool fitting_ = false;
 };
 

@@ -193,6 +193,15 @@ void ListView::selectRow(int row) {
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const int rows = source_->rowCount();
+  if ((action != MoveHome && action != MoveEnd) || rows == 0)
+    return QTableView::moveCursor(action, modifiers);
+  // The column on show stays: the list does not scroll sideways.
+  const int column = qMax(0, currentIndex().column());
+  return source_->index(action == MoveHome ? 0 : rows - 1, column);
+}
+
 void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);
   if (event->button() == Qt::LeftButton) emit DblClick();

@@ -94,6 +94,8 @@ class ListView : public QTableView {
   void DblClick();
 
  protected:
+  // Home and End go to the first and the last row, as in the lists people know.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
 

@@ -5,6 +5,10 @@
 //   3. then the button's action runs (the Click signal).
 // So one press by mouse, keyboard or code runs the action exactly once, and setting the value to
 // 0 from code runs nothing.
+//
+// To the keyboard and to screen readers it is the push button it looks like: Space, Return and
+// Enter press it when it has the focus, and it reports the role of a push button with a press
+// action, never that of a check box.
 #pragma once
 
 #include <QPushButton>
@@ -32,6 +36,9 @@ class PushCheck : public QPushButton {
  signals:
   // The button's action; the value is already back at 0.
   void Click();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   int index_ = 0;
