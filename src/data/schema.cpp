@@ -157,10 +157,14 @@ QStringList recordColumns(adodb::Connection& connection) {
 
 void addField(adodb::Connection& connection, const FieldDefinition& field) {
   adodb::Transaction transaction(connection);
+  addFieldInTransaction(connection, field);
+  transaction.commit();
+}
+
+void addFieldInTransaction(adodb::Connection& connection, const FieldDefinition& field) {
   checkColumnLimit(connection, field.caption);
   connection.Execute(sql::columnAdd(field.caption));
   connection.Execute(sql::definitionInsert(field.caption, field.type, field.size, field.values));
-  transaction.commit();
 }
 
 Deleted deleteField(adodb::Connection& connection, int row, const QString& caption) {
