@@ -15,6 +15,7 @@ namespace sql {
 
 inline const QString kCatalogueRead = QStringLiteral("select * from FieldControl");
 inline const QString kRecordRead = QStringLiteral("select * from CustomTable");
+inline const QString kRecordCount = QStringLiteral("select count(*) from CustomTable");
 
 // 'text' with inner single quotes doubled.
 QString quoteText(const QString& text);
