@@ -36,6 +36,9 @@ enum class ColumnKind { Text, LongText, YesNo, Number, Currency, DateTime, Other
 struct Column {
   QString name;  // as the source names it: a header cell, an Access column name
   ColumnKind kind = ColumnKind::Text;
+  // The most characters a value may hold as the source declares it (an Access Text column's
+  // size, in characters also where the file counts bytes); 0: the source declares none.
+  int size = 0;
   // Not empty: no value of this column can be read exactly (an attachment, an OLE object, a
   // calculated column), and why; its values come with that problem.
   QString problem;
@@ -50,7 +53,13 @@ class Table {
   // with more or fewer values than there are columns is given as it stands, never shifted, with
   // rowProblem saying so; otherwise rowProblem is left empty. Raises Error when the file cannot
   // be read on.
+  // Passing the same list again lets the reader reuse its strings.
   virtual bool next(QList<Value>* values, QString* rowProblem) = 0;
+  // Where the row next() gave last stands in the source, as the user finds it there: a sheet's
+  // row number, the line of a CSV file on which the record starts, the record's place in an
+  // Access table (1 for the first). Empty rows of a sheet and empty lines of a CSV file are
+  // passed over, so these numbers may leave gaps. 0 before the first row.
+  virtual qint64 rowNumber() const { return 0; }
   // How far reading has come, from 0 to 1, for a progress bar.
   virtual double progress() const = 0;
 };
@@ -70,6 +79,9 @@ class Source {
   virtual QStringList tableNames() const = 0;
   // Raises Error for a name that is not among tableNames() or a table that cannot be read.
   virtual std::unique_ptr<Table> table(const QString& name) = 0;
+  // How the source is read where it was sniffed: a CSV file's delimiter and encoding, as given
+  // or as found; both empty for other kinds.
+  virtual Options settled() const { return Options(); }
 };
 
 // True when the file starts as an Access database does: 00 01 00 00 then "Standard Jet DB" or
