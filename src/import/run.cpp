@@ -15,14 +15,12 @@ namespace {
 
 const QString kRecordTable = QStringLiteral("CustomTable");
 const QString kNewFieldSize = QStringLiteral("8");
-constexpr int kWatchEveryMs = 50;
-
-// Asks the watch a few times a second.
+// Asks the watch as often as the data layer calls its progress function.
 class Watcher {
  public:
   Watcher(const Watch& watch, const Table& table) : watch_(watch), table_(table) { clock_.start(); }
   void row() {
-    if (!watch_ || (++rows_ & 255) != 0 || clock_.elapsed() < kWatchEveryMs) return;
+    if (!watch_ || (++rows_ & 63) != 0 || clock_.elapsed() < adodb::Connection::progressIntervalMs()) return;
     clock_.restart();
     if (!watch_(table_.progress())) throw Cancelled();
   }
