@@ -1,6 +1,8 @@
 // Which reader a file needs: told by what the file holds first, by its name second.
 #include "import/source.h"
 
+#include "import/csv_reader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,21 +13,40 @@ namespace {
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
+bool startsAsAccess(const QByteArray& head) {
+  return head.size() >= 19 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4)) &&
+         (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB");
+}
+
 }  // namespace
 
 bool isAccessDatabase(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray head = file.read(19);
-  return head.size() == 19 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4)) &&
-         (head.mid(4) == "Standard Jet DB" || head.mid(4) == "Standard ACE DB");
+  return file.open(QIODevice::ReadOnly) && startsAsAccess(file.read(19));
 }
 
 std::unique_ptr<Source> openSource(const QString& path, const Options& options) {
-  Q_UNUSED(options);
-  QFileInfo info(path);
+  const QFileInfo info(path);
   if (!info.exists()) throw Error(QStringLiteral("\"%1\" does not exist.").arg(shown(path)));
-  throw Error(QStringLiteral("\"%1\" cannot be read: the readers are still being built.")
+  if (info.isDir()) throw Error(QStringLiteral("\"%1\" is a folder.").arg(shown(path)));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw Error(QStringLiteral("\"%1\" cannot be opened: %2.").arg(shown(path), file.errorString()));
+  const QByteArray head = file.read(64);
+  file.close();
+  const QString suffix = info.suffix().toLower();
+  if (head.startsWith("\xD0\xCF\x11\xE0") || suffix == QLatin1String("xls"))
+    throw Error(QStringLiteral("\"%1\" is a workbook of Excel 97-2003 (.xls), which Pelmora cannot "
+                               "read: save it as an Excel workbook (.xlsx) and import that.")
+                    .arg(shown(path)));
+  if (suffix == QLatin1String("mdb") || suffix == QLatin1String("accdb"))
+    throw Error(QStringLiteral("\"%1\" is no Access database.").arg(shown(path)));
+  if (suffix == QLatin1String("csv") || suffix == QLatin1String("tsv") ||
+      suffix == QLatin1String("txt"))
+    return csv::openCsv(path, options);
+  throw Error(QStringLiteral("\"%1\" is of no kind Pelmora imports from: choose an Access database "
+                             "(.mdb, .accdb), a workbook (.xlsx, .ods) or a CSV file (.csv, .tsv, "
+                             ".txt).")
                   .arg(shown(path)));
 }
 

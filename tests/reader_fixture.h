@@ -1,0 +1,68 @@
+// What the importer tests share: a source read whole into plain lists, values spelled so that a
+// Null, a problem and a text can be told apart in a comparison.
+#pragma once
+
+#include "import/source.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace readertest {
+
+// A value as the tests compare it: its text, "<null>", or "<problem: why>".
+inline QString spelled(const import::Value& value) {
+  if (!value.problem.isEmpty()) return QStringLiteral("<problem: %1>").arg(value.problem);
+  if (value.null) return QStringLiteral("<null>");
+  return value.text;
+}
+
+struct ReadTable {
+  QStringList columns;
+  QList<QStringList> rows;
+  QStringList rowProblems;  // one a row, empty where the row has none
+  QList<qint64> rowNumbers;
+};
+
+inline ReadTable readTable(import::Table& table) {
+  ReadTable read;
+  for (const import::Column& column : table.columns()) read.columns << column.name;
+  QList<import::Value> values;
+  QString problem;
+  while (table.next(&values, &problem)) {
+    QStringList row;
+    for (const import::Value& value : values) row << spelled(value);
+    read.rows << row;
+    read.rowProblems << problem;
+    read.rowNumbers << table.rowNumber();
+  }
+  return read;
+}
+
+// The first (or the named) table of the file.
+inline ReadTable readFile(const QString& path, const import::Options& options = {},
+                          const QString& tableName = QString()) {
+  auto source = import::openSource(path, options);
+  return readTable(*source->table(tableName.isEmpty() ? source->tableNames().value(0) : tableName));
+}
+
+inline QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
+  return path;
+}
+
+// The description of the import::Error the call raised; empty when it raised none.
+template <typename F>
+QString errorOf(F call) {
+  try {
+    call();
+  } catch (const import::Error& error) {
+    return error.description();
+  }
+  return QString();
+}
+
+}  // namespace readertest
