@@ -56,6 +56,7 @@ class TestImportRun : public QObject {
     QTest::newRow("number") << "2024" << QStringList() << "_2024" << true;
     QTest::newRow("long number") << "123456789012345678" << QStringList() << "_123456789012345" << true;
     QTest::newRow("taken, any case") << "city" << QStringList{"CITY"} << "city 2" << true;
+    QTest::newRow("taken number") << "2024" << QStringList{"_2024"} << "_2024 2" << true;
     QTest::newRow("taken twice") << "City" << QStringList{"city", "City 2"} << "City 3" << true;
     QTest::newRow("taken, long") << "Fifteen letters" << QStringList{"fifteen letters"} << "Fifteen lette 2" << true;
     QTest::newRow("emoji not split") << QString("abcdefghijklmn") + QString::fromUtf8("\xF0\x9F\x98\x80")
@@ -97,6 +98,14 @@ class TestImportRun : public QObject {
     QCOMPARE(plan.columns[5].type, import::kTextfield);
     QCOMPARE(plan.columns[6].caption, QStringLiteral("name 2"));
     QVERIFY(import::planProblem(plan, import::readDestination(c)).isEmpty());
+
+    // Imported again, a column finds the field its name was made into.
+    schema::addField(c, {"Price (EUR)", "Textfield", "8", ""});
+    schema::addField(c, {"_2024", "Textfield", "8", ""});
+    const import::Plan again = import::propose(named({"Price [EUR]", "2024"}), import::readDestination(c));
+    QCOMPARE(again.columns[0].target, Target::Existing);
+    QCOMPARE(again.columns[0].caption, QStringLiteral("Price (EUR)"));
+    QCOMPARE(again.columns[1].caption, QStringLiteral("_2024"));
 
     // Once there are records, an ID column is a field of its own.
     c.Execute(QStringLiteral("insert into CustomTable (City) values ('x')"));

@@ -63,11 +63,12 @@ QString fromName(const QString& name, const QStringList& taken, const QString& f
     base = ui::Trim(cut(base, kMaxLength));
     reasons << QStringLiteral("a caption has at most %1 characters").arg(kMaxLength);
   }
-  QString caption = asTyped(base);
-  if (caption != base) reasons << QStringLiteral("a number cannot be a caption");
+  const QString typed = asTyped(base);
+  if (typed != base) reasons << QStringLiteral("a number cannot be a caption");
+  QString caption = typed;
   for (int n = 2; check(caption, taken) != Fault::None; ++n) {
     const QString suffix = QStringLiteral(" %1").arg(n);
-    caption = asTyped(ui::Trim(cut(base, kMaxLength - int(suffix.size()))) + suffix);
+    caption = ui::Trim(cut(typed, kMaxLength - int(suffix.size()))) + suffix;
     if (n == 2) reasons << QStringLiteral("another field has that caption");
   }
   if (why) *why = caption == name ? QString() : reasons.join(QStringLiteral("; "));

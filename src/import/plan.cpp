@@ -68,7 +68,11 @@ Plan propose(const QList<Column>& columns, const Destination& destination,
     ColumnPlan c;
     c.name = column.name;
     c.kind = column.kind;
-    const int field = destination.fieldNamed(column.name);
+    // A column goes into the field of its name, or of the caption its name was made into when
+    // the file was imported before.
+    int field = destination.fieldNamed(column.name);
+    if (field < 0)
+      field = destination.fieldNamed(captions::fromName(column.name, {}, QStringLiteral("Column %1").arg(i + 1), nullptr));
     if (!idGiven && isIdName(column.name) && destination.records == 0) {
       c.target = Target::RecordId;
       c.caption = QStringLiteral("ID");

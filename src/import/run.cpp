@@ -32,6 +32,13 @@ class Watcher {
   unsigned rows_ = 0;
 };
 
+// Where a row stands in the source as the user finds it there (a sheet's row, a CSV file's line),
+// else its place among the rows.
+long rowIn(const Table& table, long count) {
+  const qint64 number = table.rowNumber();
+  return number > 0 ? long(number) : count;
+}
+
 // The problems a row brings; false when the row cannot be imported at all.
 bool checkRow(long row, const QList<Column>& columns, const QList<Value>& values,
               const QString& rowProblem, Problems& problems) {
@@ -185,7 +192,10 @@ Survey survey(Table& table, const Watch& watch) {
   while (table.next(&values, &rowProblem)) {
     ++s.rows;
     watcher.row();
-    if (!checkRow(s.rows, columns, values, rowProblem, s.problems)) continue;
+    if (!checkRow(rowIn(table, s.rows), columns, values, rowProblem, s.problems)) {
+      rowProblem.clear();
+      continue;
+    }
     for (int i = 0; i < values.size(); ++i) s.facts[i].see(values[i]);
     rowProblem.clear();
   }
@@ -211,7 +221,8 @@ Outcome run(adodb::Connection& connection, Table& table, const Plan& plan, const
     Watcher watcher(watch, table);
     QList<Value> values;
     QString rowProblem;
-    for (long row = 1; table.next(&values, &rowProblem); ++row) {
+    for (long count = 1; table.next(&values, &rowProblem); ++count) {
+      const long row = rowIn(table, count);
       watcher.row();
       if (!checkRow(row, columns, values, rowProblem, outcome.problems)) {
         rowProblem.clear();

@@ -15,7 +15,7 @@ namespace import {
 
 // Something the import could not take exactly as the source holds it.
 struct Problem {
-  long row = 0;     // the row of values, from 1; 0: every row of the column
+  long row = 0;     // where the row stands in the source (Table::rowNumber); 0: every row
   QString column;   // the source column's name; empty: the whole row
   QString why;
 };
