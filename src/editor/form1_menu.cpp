@@ -5,6 +5,7 @@
 
 #include "editor/form1.h"
 
+#include "transfer/transfer.h"
 #include "ui/look.h"
 
 #include <QAction>
@@ -29,6 +30,23 @@ void Form1::buildMenuBar() {
 
   QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("fileMenu"));
+  // Bringing records in from other programs' files, and every record out (src/transfer).
+  QAction* importItem = file->addAction(QStringLiteral("&Import..."), this, [this] {
+    if (mEditMode) {
+      QMessageBox::information(this, ui::applicationTitle(),
+                               QStringLiteral("Save the record you are editing, or press Escape to "
+                                              "stop editing, before importing."));
+      return;
+    }
+    // The new fields and records show as after the field designer: the form is built again.
+    transfer::showImport(this);
+    Form_Activate();
+  });
+  importItem->setObjectName(QStringLiteral("actionImport"));
+  QAction* exportItem = file->addAction(QStringLiteral("Export &All Records..."), this,
+                                        [this] { transfer::exportAllRecords(this); });
+  exportItem->setObjectName(QStringLiteral("actionExportAll"));
+  file->addSeparator();
   QAction* exit = file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
   exit->setObjectName(QStringLiteral("actionExit"));
   exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace import {
 
@@ -58,7 +60,8 @@ std::vector<schema::FieldDefinition> readCatalogue(Source& source) {
 }  // namespace
 
 Conversion convertApplicationTables(adodb::Connection& connection, Source& source,
-                                    const Watch& watch) {
+                                    const Watch& watch,
+                                    const std::function<bool(const Problems&)>& accept) {
   Conversion done;
   for (const schema::FieldDefinition& field : readCatalogue(source)) {
     // A definition without a caption names no column; it is kept as the catalogue held it.
@@ -72,7 +75,7 @@ Conversion convertApplicationTables(adodb::Connection& connection, Source& sourc
   const Destination destination = readDestination(connection);
   Plan plan = propose(records->columns(), destination);
   noteRenamed(plan, done.renamed);
-  const Outcome outcome = run(connection, *records, plan, watch);
+  const Outcome outcome = run(connection, *records, plan, watch, accept);
   done.fields << outcome.fieldsMade;
   done.records = outcome.records;
   done.problems = outcome.problems;
@@ -80,12 +83,12 @@ Conversion convertApplicationTables(adodb::Connection& connection, Source& sourc
 }
 
 Conversion importTable(adodb::Connection& connection, Source& source, const QString& name,
-                       const Watch& watch) {
+                       const Watch& watch, const std::function<bool(const Problems&)>& accept) {
   std::unique_ptr<Table> table = source.table(name);
   const Plan plan = propose(table->columns(), readDestination(connection));
   Conversion done;
   noteRenamed(plan, done.renamed);
-  const Outcome outcome = run(connection, *table, plan, watch);
+  const Outcome outcome = run(connection, *table, plan, watch, accept);
   done.fields = outcome.fieldsMade;
   done.records = outcome.records;
   done.problems = outcome.problems;
@@ -126,8 +129,38 @@ bool renameFile(const QString& from, const QString& to) {
 
 }  // namespace
 
+NewDatabase::NewDatabase(const QString& target) : target_(target), working_(workingPath(target)) {
+  connection_ = schema::createDatabase(working_);
+}
+
+NewDatabase::~NewDatabase() {
+  if (committed_) return;
+  connection_.Close();
+  removeDatabaseFile(working_);
+}
+
+QString NewDatabase::commit(const QString& access) {
+  connection_.Close();
+  const bool inPlace = QFileInfo(access).absoluteFilePath() == QFileInfo(target_).absoluteFilePath();
+  const QString kept = inPlace ? keptAccessPath(access) : access;
+  if (inPlace && !renameFile(access, kept))
+    throw Error(QStringLiteral("The Access file %1 cannot be renamed to %2: %3.")
+                    .arg(QDir::toNativeSeparators(access), QDir::toNativeSeparators(kept),
+                         QString::fromLocal8Bit(std::strerror(errno))));
+  if (!inPlace && QFileInfo::exists(target_))
+    throw Error(QStringLiteral("The file %1 already exists; it is left as it is.").arg(QDir::toNativeSeparators(target_)));
+  if (!renameFile(working_, target_)) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (inPlace) renameFile(kept, access);
+    throw Error(QStringLiteral("The new database cannot be put at %1: %2.").arg(QDir::toNativeSeparators(target_), reason));
+  }
+  committed_ = true;
+  return kept;
+}
+
 Conversion convertToNewDatabase(const QString& access, const QString& target,
-                                const QStringList& tables, QString* keptAt, const Watch& watch) {
+                                const QStringList& tables, QString* keptAt, const Watch& watch,
+                                const std::function<bool(const Problems&)>& accept) {
   const bool inPlace = QFileInfo(access).absoluteFilePath() == QFileInfo(target).absoluteFilePath();
   if (!inPlace && QFileInfo::exists(target))
     throw Error(QStringLiteral("The file %1 already exists; it is left as it is.").arg(QDir::toNativeSeparators(target)));
@@ -137,40 +170,21 @@ Conversion convertToNewDatabase(const QString& access, const QString& target,
     throw Error(QStringLiteral("%1 does not hold Pelmora's tables FieldControl and CustomTable; name "
                                "the table that holds the records (its tables: %2).")
                     .arg(QDir::toNativeSeparators(access), source->tableNames().join(QStringLiteral(", "))));
-  const QString working = workingPath(target);
+  NewDatabase made(target);
   Conversion done;
-  try {
-    adodb::Connection connection = schema::createDatabase(working);
-    if (application) {
-      done = convertApplicationTables(connection, *source, watch);
-    } else {
-      for (const QString& table : tables) {
-        Conversion one = importTable(connection, *source, table, watch);
-        done.fields << one.fields;
-        done.records += one.records;
-        done.renamed << one.renamed;
-        for (const Problem& p : one.problems.listed) done.problems.add(p);
-      }
+  if (application) {
+    done = convertApplicationTables(made.connection(), *source, watch, accept);
+  } else {
+    for (const QString& table : tables) {
+      Conversion one = importTable(made.connection(), *source, table, watch, accept);
+      done.fields << one.fields;
+      done.records += one.records;
+      done.renamed << one.renamed;
+      for (const Problem& p : one.problems.listed) done.problems.add(p);
     }
-    connection.Close();
-  } catch (...) {
-    removeDatabaseFile(working);
-    throw;
   }
   source.reset();
-  const QString kept = inPlace ? keptAccessPath(access) : access;
-  if (inPlace && !renameFile(access, kept)) {
-    removeDatabaseFile(working);
-    throw Error(QStringLiteral("The Access file %1 cannot be renamed to %2: %3.")
-                    .arg(QDir::toNativeSeparators(access), QDir::toNativeSeparators(kept),
-                         QString::fromLocal8Bit(std::strerror(errno))));
-  }
-  if (!renameFile(working, target)) {
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    if (inPlace) renameFile(kept, access);
-    removeDatabaseFile(working);
-    throw Error(QStringLiteral("The new database cannot be put at %1: %2.").arg(QDir::toNativeSeparators(target), reason));
-  }
+  const QString kept = made.commit(access);
   if (keptAt) *keptAt = kept;
   return done;
 }
