@@ -313,8 +313,8 @@ void ImportWindow::typeChosen(int column) {
 // Reads the whole table first, so that what cannot be read exactly is listed before anything is
 // written. False when the user cancelled or the file cannot be read.
 bool ImportWindow::surveyFirst(import::Survey* survey) {
-  ui::Progress progress(this, QStringLiteral("Reading %1...").arg(QFileInfo(path_).fileName()), kProgressSteps);
   try {
+    ui::Progress progress(this, QStringLiteral("Reading %1...").arg(QFileInfo(path_).fileName()), kProgressSteps);
     std::unique_ptr<import::Table> table = source_->table(table_);
     *survey = import::survey(*table, [&](double done) { return progress.step(qint64(done * kProgressSteps)); });
   } catch (const import::Cancelled&) {
@@ -357,10 +357,11 @@ void ImportWindow::startImport() {
 }
 
 bool ImportWindow::runImport() {
-  ui::Progress progress(this, QStringLiteral("Importing %1...").arg(QFileInfo(path_).fileName()), kProgressSteps);
-  progress.refuseClosing();
   import::Outcome outcome;
   try {
+    // The progress goes before anything is said: while it lives, the window takes no input.
+    ui::Progress progress(this, QStringLiteral("Importing %1...").arg(QFileInfo(path_).fileName()), kProgressSteps);
+    progress.refuseClosing();
     std::unique_ptr<import::Table> table = source_->table(table_);
     outcome = import::run(connection_, *table, plan_, [&](double done) { return progress.step(qint64(done * kProgressSteps)); });
   } catch (const import::Cancelled&) {

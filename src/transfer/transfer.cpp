@@ -59,10 +59,11 @@ void exportAllRecords(QWidget* parent, const QString& given, const exporter::Opt
     if (filter != kWorkbookFilter && !path.contains(u'.')) path += QStringLiteral(".csv");
     options = exportOptionsFor(path, filter);
   }
-  ui::Progress progress(parent, QStringLiteral("Exporting every record to %1...").arg(QFileInfo(path).fileName()),
-                        kProgressSteps);
   exporter::Outcome outcome;
   try {
+    // The progress goes before anything is said: while it lives, the window takes no input.
+    ui::Progress progress(parent, QStringLiteral("Exporting every record to %1...").arg(QFileInfo(path).fileName()),
+                          kProgressSteps);
     adodb::Connection connection = Access1::openConnection();
     outcome = exporter::exportAll(connection, path, options,
                                   [&](double done) { return progress.step(qint64(done * kProgressSteps)); });
