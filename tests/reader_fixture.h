@@ -39,6 +39,23 @@ inline ReadTable readTable(import::Table& table) {
   return read;
 }
 
+// The value in the named column of a table read with one row: "<no column>" or "<no row>" when
+// there is none.
+inline QString valueUnder(const ReadTable& read, const QString& name) {
+  const qsizetype column = read.columns.indexOf(name);
+  if (column < 0) return QStringLiteral("<no column>");
+  if (read.rows.size() != 1) return QStringLiteral("<no row>");
+  return read.rows.at(0).value(column, QStringLiteral("<null>"));
+}
+
+// A test's rows "name" and "expected" from cases that have a name and an expected value.
+template <typename Case>
+void addCaseRows(const QList<Case>& cases) {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("expected");
+  for (const Case& c : cases) QTest::newRow(c.name) << QString::fromUtf8(c.name) << c.expected;
+}
+
 // The first (or the named) table of the file.
 inline ReadTable readFile(const QString& path, const import::Options& options = {},
                           const QString& tableName = QString()) {

@@ -1,7 +1,11 @@
 // Which reader a file needs: told by what the file holds first, by its name second.
 #include "import/source.h"
 
+#include "import/access_reader.h"
 #include "import/csv_reader.h"
+#include "import/workbook_ods.h"
+#include "import/workbook_xlsx.h"
+#include "import/workbook_zip.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +43,16 @@ std::unique_ptr<Source> openSource(const QString& path, const Options& options) 
     throw Error(QStringLiteral("\"%1\" is a workbook of Excel 97-2003 (.xls), which Pelmora cannot "
                                "read: save it as an Excel workbook (.xlsx) and import that.")
                     .arg(shown(path)));
+  if (startsAsAccess(head)) return access::openAccess(path);
+  if (head.startsWith("PK\x03\x04")) {
+    const workbook::ZipArchive zip(path);
+    if (zip.has(QStringLiteral("[Content_Types].xml"))) return workbook::openXlsx(path);
+    if (zip.has(QStringLiteral("content.xml"))) return workbook::openOds(path);
+    throw Error(QStringLiteral("\"%1\" is a zip archive but no workbook Pelmora can read.")
+                    .arg(shown(path)));
+  }
+  if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("ods"))
+    throw Error(QStringLiteral("\"%1\" is no workbook: its content is no zip archive.").arg(shown(path)));
   if (suffix == QLatin1String("mdb") || suffix == QLatin1String("accdb"))
     throw Error(QStringLiteral("\"%1\" is no Access database.").arg(shown(path)));
   if (suffix == QLatin1String("csv") || suffix == QLatin1String("tsv") ||

@@ -1,0 +1,129 @@
+#include "import/workbook_zip.h"
+
+#include "import/source.h"
+
+#include <QDir>
+
+#include <zip.h>
+
+namespace import::workbook {
+
+namespace {
+
+constexpr qint64 kChunk = 256 << 10;
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+Error unreadable(const QString& path, const QString& part, const QString& why) {
+  return Error(QStringLiteral("\"%1\" cannot be read (its part %2: %3).").arg(shown(path), part, why));
+}
+
+}  // namespace
+
+ZipArchive::ZipArchive(const QString& path) : path_(path) {
+  int code = 0;
+  archive_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+  if (!archive_) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString why = QString::fromLocal8Bit(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    throw Error(QStringLiteral("\"%1\" cannot be read as a workbook: %2.").arg(shown(path), why));
+  }
+}
+
+ZipArchive::~ZipArchive() { zip_discard(archive_); }
+
+qint64 ZipArchive::index(const QString& part) const {
+  return zip_name_locate(archive_, part.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+}
+
+bool ZipArchive::has(const QString& part) const { return index(part) >= 0; }
+
+QByteArray ZipArchive::read(const QString& part) const {
+  const qint64 at = index(part);
+  if (at < 0) throw unreadable(path_, part, QStringLiteral("missing"));
+  zip_stat_t stat;
+  zip_file_t* file = zip_fopen_index(archive_, zip_uint64_t(at), 0);
+  if (!file || zip_stat_index(archive_, zip_uint64_t(at), 0, &stat) != 0) {
+    if (file) zip_fclose(file);
+    throw unreadable(path_, part, QString::fromLocal8Bit(zip_strerror(archive_)));
+  }
+  QByteArray bytes;
+  QByteArray chunk(kChunk, Qt::Uninitialized);
+  for (;;) {
+    const zip_int64_t got = zip_fread(file, chunk.data(), zip_uint64_t(chunk.size()));
+    if (got < 0) {
+      const QString why = QString::fromLocal8Bit(zip_file_strerror(file));
+      zip_fclose(file);
+      throw unreadable(path_, part, why);
+    }
+    if (got == 0) break;
+    bytes.append(chunk.constData(), qsizetype(got));
+  }
+  zip_fclose(file);
+  return bytes;
+}
+
+XmlStream::XmlStream(std::shared_ptr<ZipArchive> archive, const QString& part)
+    : archive_(std::move(archive)), part_(part), chunk_(kChunk, Qt::Uninitialized) {
+  const qint64 at = archive_->index(part);
+  zip_stat_t stat;
+  if (at < 0) throw unreadable(archive_->path(), part, QStringLiteral("missing"));
+  file_ = zip_fopen_index(archive_->archive_, zip_uint64_t(at), 0);
+  if (!file_ || zip_stat_index(archive_->archive_, zip_uint64_t(at), 0, &stat) != 0)
+    throw unreadable(archive_->path(), part, QString::fromLocal8Bit(zip_strerror(archive_->archive_)));
+  size_ = (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : 0;
+}
+
+XmlStream::~XmlStream() {
+  if (file_) zip_fclose(file_);
+}
+
+bool XmlStream::next() {
+  for (;;) {
+    const QXmlStreamReader::TokenType token = xml_.readNext();
+    if (token == QXmlStreamReader::EndDocument) return false;
+    if (token != QXmlStreamReader::Invalid) return true;
+    if (xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError || atEnd_)
+      throw unreadable(archive_->path(), part_,
+                       QStringLiteral("line %1: %2").arg(xml_.lineNumber()).arg(xml_.errorString()));
+    const zip_int64_t got = zip_fread(file_, chunk_.data(), zip_uint64_t(chunk_.size()));
+    if (got < 0)
+      throw unreadable(archive_->path(), part_, QString::fromLocal8Bit(zip_file_strerror(file_)));
+    if (got == 0) {
+      atEnd_ = true;
+      continue;  // the reader now says what is missing
+    }
+    read_ += got;
+    xml_.addData(QByteArray(chunk_.constData(), qsizetype(got)));
+  }
+}
+
+void XmlStream::skipElement() {
+  for (int depth = 1; depth > 0 && next();) {
+    if (xml_.isStartElement()) ++depth;
+    if (xml_.isEndElement()) --depth;
+  }
+}
+
+QString XmlStream::elementText() {
+  QString text;
+  for (int depth = 1; depth > 0 && next();) {
+    if (xml_.isStartElement()) ++depth;
+    if (xml_.isEndElement()) --depth;
+    if (xml_.isCharacters()) text += xml_.text();
+  }
+  return text;
+}
+
+double XmlStream::progress() const { return size_ > 0 ? qMin(1.0, double(read_) / double(size_)) : 0.0; }
+
+QString attribute(const QXmlStreamReader& xml, QLatin1String name) {
+  const QXmlStreamAttributes attributes = xml.attributes();
+  for (const QXmlStreamAttribute& a : attributes)
+    if (a.name() == name) return a.value().toString();
+  return QString();
+}
+
+}  // namespace import::workbook
