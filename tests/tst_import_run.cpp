@@ -180,9 +180,9 @@ class TestImportRun : public QObject {
     QVERIFY2(said[2].startsWith("row 3: it has 2 values where the header has 3; the row is not imported"), qPrintable(said[2]));
     const auto records = store.records();
     QCOMPARE(records.size(), 3);
+    QCOMPARE(store.columns(), QStringList({"ID", "Name", "Price"}));  // the attachment column is left out
     QCOMPARE(records[1][1], QByteArray("Bob"));
-    QVERIFY(records[1][2].isNull());  // the attachment column is left empty
-    QVERIFY(records[1][3].isNull());
+    QVERIFY(records[1][2].isNull());
     QCOMPARE(records[2][1], QByteArray("Dee"));
   }
 
@@ -245,6 +245,14 @@ class TestImportRun : public QObject {
     QStringList got;
     for (const auto& row : store.records()) got << QString::fromUtf8(row[0] + ":" + row[1]);
     QCOMPARE(got, QStringList({"3:three", "7:seven", "8:leading zero", "9:none", "10:exponent"}));
+    // Read through first, an ID column holding anything but record numbers goes into a field, so
+    // that none of its texts is lost.
+    MemoryTable named_(named({"ID", "Name"}), {{text("7"), text("x")}, {text("row2"), text("y")}});
+    import::Plan plan = import::propose(named_.columns(), import::Destination());
+    QCOMPARE(plan.columns[0].target, Target::RecordId);
+    QCOMPARE(import::settle(plan, import::survey(named_).facts, import::Destination()), QStringList{"ID"});
+    QCOMPARE(plan.columns[0].target, Target::NewField);
+    QCOMPARE(plan.columns[0].caption, QStringLiteral("Source ID"));
     // New records follow the largest number.
     adodb::Connection c = store.open();
     c.Execute(QStringLiteral("insert into CustomTable (Name) values ('next')"));

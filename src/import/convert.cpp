@@ -34,6 +34,17 @@ void noteRenamed(const Plan& plan, QStringList& renamed) {
       renamed << QStringLiteral("column \"%1\" is the field \"%2\": %3").arg(c.name, c.caption, c.renamed);
 }
 
+// The window's plan for a table. A column that would give the records their numbers is read
+// through first: when it holds anything else it goes into a field, so nothing of it is lost.
+Plan planFor(adodb::Connection& connection, Source& source, const QString& name, const Watch& watch) {
+  std::unique_ptr<Table> table = source.table(name);
+  const Destination destination = readDestination(connection);
+  Plan plan = propose(table->columns(), destination);
+  if (!plan.hasRecordId()) return plan;
+  settle(plan, survey(*table, watch).facts, destination);
+  return plan;
+}
+
 // The catalogue's rows as the Access file holds them, its columns taken by name.
 std::vector<schema::FieldDefinition> readCatalogue(Source& source) {
   std::unique_ptr<Table> table = source.table(tableNamed(source, kCatalogueTable));
@@ -71,11 +82,11 @@ Conversion convertApplicationTables(adodb::Connection& connection, Source& sourc
       schema::addField(connection, field);
     done.fields << field.caption;
   }
-  std::unique_ptr<Table> records = source.table(tableNamed(source, kRecordsTable));
-  const Destination destination = readDestination(connection);
-  Plan plan = propose(records->columns(), destination);
+  const QString records = tableNamed(source, kRecordsTable);
+  const Plan plan = planFor(connection, source, records, watch);
   noteRenamed(plan, done.renamed);
-  const Outcome outcome = run(connection, *records, plan, watch, accept);
+  std::unique_ptr<Table> table = source.table(records);
+  const Outcome outcome = run(connection, *table, plan, watch, accept);
   done.fields << outcome.fieldsMade;
   done.records = outcome.records;
   done.problems = outcome.problems;
@@ -84,8 +95,8 @@ Conversion convertApplicationTables(adodb::Connection& connection, Source& sourc
 
 Conversion importTable(adodb::Connection& connection, Source& source, const QString& name,
                        const Watch& watch, const std::function<bool(const Problems&)>& accept) {
+  const Plan plan = planFor(connection, source, name, watch);
   std::unique_ptr<Table> table = source.table(name);
-  const Plan plan = propose(table->columns(), readDestination(connection));
   Conversion done;
   noteRenamed(plan, done.renamed);
   const Outcome outcome = run(connection, *table, plan, watch, accept);

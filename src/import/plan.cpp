@@ -44,6 +44,28 @@ Destination readDestination(adodb::Connection& connection) {
   return d;
 }
 
+bool isRecordNumber(const QString& text) {
+  if (text.isEmpty() || text.size() > 18 || text.front() == u'0') return false;
+  for (QChar c : text)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+QStringList settle(Plan& plan, const QList<ColumnFacts>& facts, const Destination& destination) {
+  QStringList moved;
+  for (int i = 0; i < plan.columns.size() && i < facts.size(); ++i) {
+    ColumnPlan& c = plan.columns[i];
+    if (c.target == Target::RecordId && facts[i].notRecordNumbers) {
+      c.target = Target::NewField;
+      QStringList taken = destination.takenCaptions() + plan.newCaptions();
+      c.caption = captions::fromName(c.name, taken, QStringLiteral("Column %1").arg(i + 1), &c.renamed);
+      moved << c.name;
+    }
+    if (c.target == Target::NewField && !c.typeChosen) c.type = guessType(c.kind, facts[i]);
+  }
+  return moved;
+}
+
 QString guessType(ColumnKind kind, const ColumnFacts& facts) {
   if (kind == ColumnKind::YesNo) return kCheckbox;
   if (kind == ColumnKind::LongText || facts.lineBreak || facts.longest > kSingleLineMax)
@@ -73,7 +95,13 @@ Plan propose(const QList<Column>& columns, const Destination& destination,
     int field = destination.fieldNamed(column.name);
     if (field < 0)
       field = destination.fieldNamed(captions::fromName(column.name, {}, QStringLiteral("Column %1").arg(i + 1), nullptr));
-    if (!idGiven && isIdName(column.name) && destination.records == 0) {
+    if (!column.problem.isEmpty()) {
+      // Nothing of it can be read exactly (an attachment, an OLE object): left out unless the
+      // user asks for it.
+      c.target = Target::Skip;
+      c.caption = captions::fromName(column.name, taken, QStringLiteral("Column %1").arg(i + 1), &c.renamed);
+      c.type = guessType(column.kind, ColumnFacts());
+    } else if (!idGiven && isIdName(column.name) && destination.records == 0) {
       c.target = Target::RecordId;
       c.caption = QStringLiteral("ID");
       idGiven = true;

@@ -56,14 +56,23 @@ struct Destination {
 };
 Destination readDestination(adodb::Connection& connection);
 
-// What a column's values were seen to hold, for guessing a new field's type.
+// A record number as a source gives it: digits without a leading zero, within the key's range.
+bool isRecordNumber(const QString& text);
+
+// What a column's values were seen to hold, for guessing a new field's type and whether an ID
+// column can give the records their numbers.
 struct ColumnFacts {
   bool lineBreak = false;
   qsizetype longest = 0;  // in characters
+  bool notRecordNumbers = false;  // a value (or a Null) that cannot be a record number
   void see(const Value& value) {
-    if (value.null) return;
+    if (value.null || !value.problem.isEmpty()) {
+      notRecordNumbers = true;
+      return;
+    }
     if (value.text.size() > longest) longest = value.text.size();
     if (!lineBreak && (value.text.contains(u'\n') || value.text.contains(u'\r'))) lineBreak = true;
+    if (!notRecordNumbers && !isRecordNumber(value.text)) notRecordNumbers = true;
   }
 };
 
@@ -71,12 +80,17 @@ struct ColumnFacts {
 // kSingleLineMax a multi-line field, anything else a text field.
 QString guessType(ColumnKind kind, const ColumnFacts& facts);
 
-// The plan the window starts from: each column into the field of its name (without regard to
-// case), else into a new field with a caption by the field editor's rules and its type guessed
+// The plan the window starts from: a column none of whose values can be read exactly skipped,
+// each other column into the field of its name (without regard to case), else into a new field with a caption by the field editor's rules and its type guessed
 // from `facts` (one per column, or none); a column named ID gives the records their numbers when
 // the database has no record yet, else goes to a new field.
 Plan propose(const QList<Column>& columns, const Destination& destination,
              const QList<ColumnFacts>& facts = {});
+
+// Once every value has been seen: a column meant for the records' numbers that holds something
+// else goes into a new field instead, so that none of its values is lost; a new field whose type
+// the user did not choose gets the type its values call for. Returns the columns moved.
+QStringList settle(Plan& plan, const QList<ColumnFacts>& facts, const Destination& destination);
 
 // Why the plan cannot be carried out (two columns into one field, a caption the field editor
 // would refuse, two columns to the records' numbers), for the user; empty when it can.

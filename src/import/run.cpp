@@ -62,14 +62,6 @@ void addColumnProblems(const QList<Column>& columns, Problems& problems) {
     if (!c.problem.isEmpty()) problems.add({0, c.name, c.problem});
 }
 
-// A record number as the source gives it: digits without a leading zero, within the key's range.
-bool isRecordNumber(const QString& text) {
-  if (text.isEmpty() || text.size() > 18 || text.front() == u'0') return false;
-  for (QChar c : text)
-    if (c < u'0' || c > u'9') return false;
-  return true;
-}
-
 // The new fields of the plan, made as the field designer makes them.
 QStringList makeFields(adodb::Connection& connection, const Plan& plan) {
   QStringList made;

@@ -349,9 +349,10 @@ void ImportWindow::startImport() {
     question.setDefaultButton(QMessageBox::No);
     if (question.exec() != QMessageBox::Yes) return;
   }
-  for (int i = 0; i < plan_.columns.size(); ++i) {
-    import::ColumnPlan& c = plan_.columns[i];
-    if (c.target == import::Target::NewField && !c.typeChosen) c.type = import::guessType(c.kind, survey.facts[i]);
+  // An ID column that holds other things than record numbers goes into a field of its own.
+  if (!import::settle(plan_, survey.facts, destination_).isEmpty()) {
+    fillMapping();
+    fillPreview();
   }
   if (runImport()) accept();
 }
