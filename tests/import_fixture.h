@@ -45,6 +45,26 @@ class MemoryTable : public import::Table {
   int at_ = 0;
 };
 
+// Tables held in memory under their names.
+class MemorySource : public import::Source {
+ public:
+  void add(const QString& name, QList<import::Column> columns, QList<QList<import::Value>> rows) {
+    names_ << name;
+    tables_ << std::make_pair(std::move(columns), std::move(rows));
+  }
+  QString kind() const override { return QStringLiteral("tables in memory"); }
+  QStringList tableNames() const override { return names_; }
+  std::unique_ptr<import::Table> table(const QString& name) override {
+    const int at = int(names_.indexOf(name));
+    if (at < 0) throw import::Error(QStringLiteral("no table %1").arg(name));
+    return std::make_unique<MemoryTable>(tables_[at].first, tables_[at].second);
+  }
+
+ private:
+  QStringList names_;
+  QList<std::pair<QList<import::Column>, QList<QList<import::Value>>>> tables_;
+};
+
 inline QList<import::Column> named(const QStringList& names) {
   QList<import::Column> columns;
   for (const QString& n : names) columns << import::Column{n, import::ColumnKind::Text, 0, QString()};

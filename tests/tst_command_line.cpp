@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "test_server.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -200,6 +201,39 @@ class TestCommandLine : public QObject {
              qPrintable(done.out));
     QCOMPARE(state(), QStringList({"ID", "Name", "Phone", "Notes", "1", "Ada", "00123", "two\r\nlines",
                                    "2", "Bob", "<null>", "<null>"}));
+  }
+
+  // pelmora-import NEW.mdb OLD.accdb: a new database from an Access file, which stays as it was;
+  // without a table to take nothing is made.
+  void importMakesNewFromAccess() {
+    QTemporaryDir dir;
+    const QString access = dir.filePath("old.accdb");
+    QVERIFY(QFile::copy(PELMORA_SOURCE_DIR "/tests/fixtures/access/testV2007.accdb", access));
+    const auto bytes = [](const QString& path) {
+      QFile f(path);
+      f.open(QIODevice::ReadOnly);
+      return f.readAll();
+    };
+    const QByteArray original = bytes(access);
+    const QString made = dir.filePath("new.mdb");
+
+    const Outcome unnamed = runWithoutDisplay(PELMORA_IMPORT, {made, access});
+    QCOMPARE(unnamed.exitCode, 1);
+    QVERIFY2(unnamed.err.contains("--table") && unnamed.err.contains("Table1"), qPrintable(unnamed.err));
+    QVERIFY(!QFile::exists(made));
+
+    const Outcome done = runWithoutDisplay(PELMORA_IMPORT, {made, access, "--table", "Table1", "--table", "Table2"});
+    QVERIFY2(done.exitCode == 0, qPrintable(done.err));
+    QVERIFY2(done.out.contains("made " + made + " with 2 records"), qPrintable(done.out));
+    QCOMPARE(bytes(access), original);
+    adodb::Connection c;
+    c.Open(Access1::buildConnectionString(made));
+    QVERIFY(schema::recordColumns(c).size() > 90);
+    c.Close();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"new.mdb", "old.accdb"}));
+
+    const Outcome again = runWithoutDisplay(PELMORA_IMPORT, {made, access, "--table", "Table1"});
+    QVERIFY2(again.exitCode == 0 && again.out.contains("added 2 records"), qPrintable(again.out + again.err));
   }
 };
 

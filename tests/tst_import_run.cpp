@@ -3,6 +3,7 @@
 // refusal or a failure; on a file and on the database server.
 
 #include "data/captions.h"
+#include "import/convert.h"
 #include "import/plan.h"
 #include "import/run.h"
 #include "import_fixture.h"
@@ -275,6 +276,31 @@ class TestImportRun : public QObject {
     plan.columns[1].typeChosen = true;
     import::run(c, table, plan);
     QCOMPARE(store.fields(), QStringList({"Guessed|Multiline Textfield|8|", "Chosen|Textfield|8|"}));
+  }
+
+  // Pelmora's own two tables from another file: the catalogue's rows become the field
+  // definitions in their order, type, size and values as stored; the records keep their numbers.
+  void applicationTables() {
+    Store store;
+    MemorySource source;
+    source.add("FieldControl", named({"fieldname", "FieldType", "FieldLength", "FieldValues"}),
+               {{text("Zeta"), text("Dropdown"), text("2.5"), text("a,[b],c")},
+                {text("alpha"), text("Checkbox"), text("8"), text("[Yes],No")},
+                {text("Notes"), text("Multiline Textfield"), text(""), text("")},
+                {text(""), text("Textfield"), text("3"), text("")}});
+    source.add("CustomTable", named({"ID", "alpha", "Zeta", "Notes", "Extra"}),
+               {{text("4"), text("1"), text("b"), null(), text("e")},
+                {text("9"), text("0"), text("c"), text("two\r\nlines"), null()}});
+    QVERIFY(import::holdsApplicationTables(source));
+    adodb::Connection c = store.open();
+    const import::Conversion done = import::convertApplicationTables(c, source);
+    QCOMPARE(done.records, 2L);
+    QCOMPARE(store.fields(), QStringList({"Zeta|Dropdown|2.5|a,[b],c", "alpha|Checkbox|8|[Yes],No",
+                                          "Notes|Multiline Textfield||", "|Textfield|3|", "Extra|Textfield|8|"}));
+    QCOMPARE(store.columns(), QStringList({"ID", "Zeta", "alpha", "Notes", "Extra"}));
+    const auto records = store.records();
+    QCOMPARE(records[0], QList<QByteArray>({"4", "b", "1", QByteArray(), "e"}));
+    QCOMPARE(records[1], QList<QByteArray>({"9", "c", "0", "two\r\nlines", QByteArray()}));
   }
 
   // A survey reads everything and writes nothing.

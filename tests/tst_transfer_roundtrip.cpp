@@ -116,6 +116,29 @@ class TestTransferRoundTrip : public QObject {
     QVERIFY(!QDir(from.folder()).entryList(QDir::Files | QDir::Hidden).join(' ').contains(".part"));
   }
 
+  // A workbook gives the records back too, but for empty texts, which come back as nothing (and
+  // are said when exported).
+  void workbookRoundTrip() {
+    Store from;
+    QList<QStringList> records = hardRecords();
+    for (QStringList& r : records)
+      for (QString& v : r)
+        if (!v.isNull() && v.isEmpty()) v = QString();
+    records << QStringList{"_x0041_ stays", QString("ctrl\x01\x1f"), QString(32767, u'w'), "  "};
+    fill(from, {"Name", "Notes", "Odd ,\"", "Num"}, records);
+    const QString file = QDir(from.folder()).filePath("all.xlsx");
+    const exporter::Outcome out = exporter::exportAll(from.open(), file, {exporter::Format::Workbook, false});
+    QVERIFY2(out.notes.isEmpty(), qPrintable(out.notes.join('\n')));
+    Store to;
+    adodb::Connection c = to.open();
+    std::unique_ptr<import::Source> source = import::openSource(file);
+    std::unique_ptr<import::Table> table = source->table("Records");
+    const import::Plan plan = import::propose(table->columns(), import::readDestination(c));
+    const import::Outcome in = import::run(c, *table, plan);
+    QVERIFY(in.problems.isEmpty());
+    QCOMPARE(to.records(), from.records());
+  }
+
   // A text longer than a cell holds is never cut: the workbook is refused, CSV suggested, and a
   // file already there stays as it was.
   void workbookRefusesLongText() {

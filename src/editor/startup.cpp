@@ -114,8 +114,8 @@ QString convertChosenTable(const QString& database, import::Conversion* done) {
   return made.commit(database);
 }
 
-// Says what was found; on Yes converts it, keeping the Access file beside the new database. False
-// when Pelmora is to end (No, a cancel, a failure), having changed nothing.
+}  // namespace
+
 bool convertAccessDatabase(const QString& database) {
   if (!askToConvert(database)) {
     tellNotConverted(database, QStringLiteral("The Access database was not converted."));
@@ -146,8 +146,6 @@ bool convertAccessDatabase(const QString& database) {
   QMessageBox::information(nullptr, ui::applicationTitle(), told);
   return true;
 }
-
-}  // namespace
 
 bool ensureDatabase() {
   const QString database = Access1::defaultDatabasePath();

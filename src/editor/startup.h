@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace Main {
 
 // Makes sure there is a database to open. An installed program keeps its database in the
@@ -7,6 +9,13 @@ namespace Main {
 // two empty tables. False after No (told in a message) or when it cannot be created (named in a
 // message). A database that belongs beside the program is left to the record editor.
 bool ensureDatabase();
+
+// An Access database where Pelmora expects its own (import::isAccessDatabase): says what it
+// found and offers to convert it. Yes makes a new Pelmora database of the same name from it
+// (Pelmora's own two tables when the file holds them, else the table the user picks in the import
+// window) and keeps the Access file unchanged beside it, named "... (Access).mdb"; the message
+// says where. False when Pelmora is to end (No, a cancel, a failure), having changed nothing.
+bool convertAccessDatabase(const QString& database);
 
 // Loads the record editor and runs the application; returns the exit status. A database that
 // cannot be opened, or that the user did not want created, ends the application with status 1.
