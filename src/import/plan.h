@@ -71,7 +71,13 @@ struct ColumnFacts {
       return;
     }
     if (value.text.size() > longest) longest = value.text.size();
-    if (!lineBreak && (value.text.contains(u'\n') || value.text.contains(u'\r'))) lineBreak = true;
+    if (!lineBreak) {
+      for (const QChar c : value.text)
+        if (c == u'\n' || c == u'\r') {
+          lineBreak = true;
+          break;
+        }
+    }
     if (!notRecordNumbers && !isRecordNumber(value.text)) notRecordNumbers = true;
   }
 };

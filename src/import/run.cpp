@@ -5,6 +5,7 @@
 #include "data/statements.h"
 
 #include <QElapsedTimer>
+#include <QStringEncoder>
 
 #include <optional>
 #include <vector>
@@ -101,20 +102,25 @@ class Writer {
       sources_.push_back(i);
       names_ << (c.target == Target::RecordId ? QStringLiteral("ID") : c.caption);
     }
-    utf8_.resize(sources_.size());
     views_.resize(sources_.size());
     appender_.emplace(connection_, kRecordTable, names_);
   }
 
   void write(long row, const QList<Value>& values, Problems& problems) {
+    // The row's texts as UTF-8, back to back in one buffer kept from row to row.
+    qsizetype need = 1;
+    for (int source : sources_) need += encoder_.requiredSpace(values[source].text.size());
+    if (scratch_.size() < need) scratch_.resize(need + need / 2);
+    char* out = scratch_.data();
     for (size_t k = 0; k < sources_.size(); ++k) {
       const Value& v = values[sources_[k]];
       if (v.null || !v.problem.isEmpty()) {
         views_[k] = QByteArrayView();
         continue;
       }
-      utf8_[k] = v.text.toUtf8();
-      views_[k] = QByteArrayView(utf8_[k].constData(), utf8_[k].size());
+      char* start = out;
+      out = encoder_.appendToBuffer(out, v.text);
+      views_[k] = QByteArrayView(start, out - start);
     }
     if (idSlot_ >= 0 && !isRecordNumber(values[idColumn_].text)) {
       if (values[idColumn_].problem.isEmpty())
@@ -164,7 +170,8 @@ class Writer {
   std::vector<int> sources_;  // the source column of each appended value
   QStringList names_;
   int idColumn_ = -1, idSlot_ = -1;
-  std::vector<QByteArray> utf8_;
+  QStringEncoder encoder_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+  QByteArray scratch_;
   std::vector<QByteArrayView> views_;
   std::optional<adodb::Appender> appender_;
   std::vector<QList<Value>> renumbered_;
@@ -205,6 +212,9 @@ Outcome run(adodb::Connection& connection, Table& table, const Plan& plan, const
   Outcome outcome;
   addColumnProblems(columns, outcome.problems);
   QList<ColumnFacts> facts(columns.size());
+  std::vector<int> guessed;  // the new fields whose type their values decide
+  for (int i = 0; i < plan.columns.size(); ++i)
+    if (plan.columns[i].target == Target::NewField && !plan.columns[i].typeChosen) guessed.push_back(i);
   backup::beforeBigChange(connection);
   adodb::Transaction transaction(connection);
   outcome.fieldsMade = makeFields(connection, plan);
@@ -220,7 +230,7 @@ Outcome run(adodb::Connection& connection, Table& table, const Plan& plan, const
         rowProblem.clear();
         continue;
       }
-      for (int i = 0; i < values.size(); ++i) facts[i].see(values[i]);
+      for (int i : guessed) facts[i].see(values[i]);
       writer.write(row, values, outcome.problems);
     }
     outcome.records = writer.finish();

@@ -166,6 +166,8 @@ class Engine {
   // Appender: rows into the columns (their names quoted already) of a table; by default one
   // prepared INSERT stepped for each row (append.cpp).
   virtual std::unique_ptr<EngineAppend> append(const TableInfo& table, const QStringList& columns);
+  // That INSERT's text.
+  QString appendStatement(const TableInfo& table, const QStringList& columns) const;
   // Progress::tick was set or cleared.
   virtual void watchProgress() = 0;
 };

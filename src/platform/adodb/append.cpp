@@ -11,14 +11,8 @@ namespace {
 // One prepared INSERT, bound and stepped for each row.
 class InsertAppend final : public EngineAppend {
  public:
-  InsertAppend(Engine& engine, const TableInfo& table, const QStringList& columns) {
-    QStringList parameters;
-    for (int i = 0; i < columns.size(); ++i) parameters << engine.parameter(i + 1);
-    insert_ = Statement(engine, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(engine.quote(table.name), columns.join(QLatin1Char(',')),
-                                         parameters.join(QLatin1Char(','))));
-    columns_ = int(columns.size());
-  }
+  InsertAppend(Engine& engine, const TableInfo& table, const QStringList& columns)
+      : insert_(engine, engine.appendStatement(table, columns)), columns_(int(columns.size())) {}
   void row(const QByteArrayView* values) override {
     ResetGuard guard(insert_);
     for (int i = 0; i < columns_; ++i) {
@@ -36,6 +30,13 @@ class InsertAppend final : public EngineAppend {
 };
 
 }  // namespace
+
+QString Engine::appendStatement(const TableInfo& table, const QStringList& columns) const {
+  QStringList parameters;
+  for (int i = 0; i < columns.size(); ++i) parameters << parameter(i + 1);
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+      .arg(quote(table.name), columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
+}
 
 std::unique_ptr<EngineAppend> Engine::append(const TableInfo& table, const QStringList& columns) {
   return std::make_unique<InsertAppend>(*this, table, columns);
