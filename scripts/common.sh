@@ -7,10 +7,11 @@ PELMORA_BUILD="$PELMORA_ROOT/build"
 # and libzip (the importers of Access databases and workbooks), and rsvg-convert for the icon sizes.
 # At run time: the font the windows ask for. For the package test: dpkg-shlibdeps (dpkg-dev)
 # and the desktop's validators. For the server store: libpq to build, and the PostgreSQL server
-# (with pg_virtualenv) that the tests start a throwaway cluster of.
+# (with pg_virtualenv) that the tests start a throwaway cluster of. For the import bench's
+# floors: the sqlite3 shell and mdbtools' mdb-export.
 PELMORA_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-l10n-tools libsqlite3-dev
                   libxlsxwriter-dev libmdb3 mdbtools-dev libzip-dev zlib1g-dev librsvg2-bin fonts-liberation dpkg-dev desktop-file-utils appstream
-                  libpq-dev postgresql postgresql-common)
+                  libpq-dev postgresql postgresql-common sqlite3 mdbtools)
 
 install_missing_packages() {
   local missing=()

@@ -45,7 +45,10 @@ class TestTransferWindow : public QObject {
 
  private slots:
   void initTestCase() { PELMORA_NEED_STORE(); }
-  void cleanup() { ui::Progress::setDelayMs(500); }
+  void cleanup() {
+    ui::Progress::setDelayMs(500);
+    adodb::Connection::setProgressIntervalMs(25);
+  }
 
   // The two items stand in the File menu before Exit.
   void menuItems() {
@@ -103,11 +106,13 @@ class TestTransferWindow : public QObject {
     app.addFields({text("Name")});
     app.addRecords({{"kept"}});
     QByteArray rows = "Name,Other\r\n";
-    for (int i = 0; i < 100000; ++i) rows += "name " + QByteArray::number(i) + ",other\r\n";
+    // Enough rows for the progress to be looked at a few times, also where the server takes them fast.
+    for (int i = 0; i < 400000; ++i) rows += "name " + QByteArray::number(i) + ",other\r\n";
     const QString csv = writeCsv(app.path(), rows);
     const QList<QStringList> before = storedBytes(app);
     const QStringList columnsBefore = [&] { adodb::Connection c = app.connect(); return schema::recordColumns(c); }();
     ui::Progress::setDelayMs(0);
+    adodb::Connection::setProgressIntervalMs(0);
     adodb::Connection c = app.connect();
     transfer::ImportWindow window(c);
     window.show();
