@@ -226,6 +226,7 @@ class TestImportRun : public QObject {
     } catch (const adodb::Error& e) {
       QCOMPARE(how, QStringLiteral("duplicate"));
       QCOMPARE(e.Number(), adodb::errors::IntegrityViolation);
+      QVERIFY2(e.Description().contains("record number"), qPrintable(e.Description()));
     }
     c.Close();
     QCOMPARE(state(store), before);

@@ -133,6 +133,10 @@ class Writer {
     try {
       appender_->append(views_.data());
     } catch (const adodb::Error& e) {
+      if (e.Number() == adodb::errors::IntegrityViolation && idSlot_ >= 0)
+        throw adodb::Error(e.Number(), QStringLiteral("Row %1 gives the record number %2, which a record has already.")
+                                           .arg(row).arg(values[idColumn_].text),
+                           e.Statement());
       throw adodb::Error(e.Number(), QStringLiteral("Row %1 could not be added: %2").arg(row).arg(e.Description()),
                          e.Statement());
     }
@@ -141,7 +145,16 @@ class Writer {
 
   // The records whose number could not be taken come last, numbered by the database.
   long finish() {
-    appender_->finish();
+    try {
+      appender_->finish();
+    } catch (const adodb::Error& e) {
+      // A server checks the rows when they are all in.
+      if (e.Number() != adodb::errors::IntegrityViolation || idSlot_ < 0) throw;
+      throw adodb::Error(e.Number(), QStringLiteral("A record number in the column \"%1\" is one a record has already, "
+                                                    "or is given twice (%2).")
+                                         .arg(columns_[idColumn_].name, e.Description()),
+                         e.Statement());
+    }
     appender_.reset();
     if (renumbered_.empty()) return written_;
     QStringList names = names_;
