@@ -8,9 +8,19 @@
 #include "import/run.h"
 #include "import_fixture.h"
 
+#include <QThread>
 #include <QtTest>
 
 using namespace import_fixture;
+
+#define ADO_VERIFY(statement)                                                                  \
+  do {                                                                                         \
+    try {                                                                                      \
+      statement;                                                                               \
+    } catch (const adodb::Error& e) {                                                          \
+      QFAIL(qPrintable(QStringLiteral("%1: %2").arg(QStringLiteral(#statement), e.Description()))); \
+    }                                                                                          \
+  } while (false)
 using import::ColumnKind;
 using import::Target;
 
@@ -350,6 +360,59 @@ class TestImportRun : public QObject {
       t.commit();
       QCOMPARE(store.records().last()[1], nul);
     }
+  }
+
+  // A long append (on a server: several COPY statements) keeps every row, in order.
+  void appenderManyRows() {
+    Store store;
+    adodb::Connection c = store.open();
+    schema::addField(c, {"A", "Textfield", "8", ""});
+    constexpr int kRows = 450001;
+    {
+      adodb::Transaction t(c);
+      adodb::Appender append(c, "CustomTable", {"A"});
+      for (int i = 0; i < kRows; ++i) {
+        const QByteArray v = QByteArray::number(i);
+        const QByteArrayView view(v);
+        append.append(&view);
+      }
+      QCOMPARE(append.finish(), long(kRows));
+      t.commit();
+    }
+    adodb::Recordset rs;
+    rs.Open(QStringLiteral("select count(*), min(ID), max(ID) from CustomTable"), c, adodb::adOpenStatic, adodb::adLockReadOnly);
+    QCOMPARE(rs.Fields(0).Value().toInt(), kRows);
+    QCOMPARE(rs.Fields(2).Value().toLongLong() - rs.Fields(1).Value().toLongLong(), qint64(kRows - 1));
+    rs.Close();
+    rs.Open(QStringLiteral("select A from CustomTable where ID = (select max(ID) from CustomTable)"), c, adodb::adOpenStatic, adodb::adLockReadOnly);
+    QCOMPARE(rs.Fields(0).Value().toString(), QString::number(kRows - 1));
+  }
+
+  // Rows that come slowly never make the server stop the append for taking longer than it
+  // allows one statement.
+  void appenderOutlastsStatementLimit() {
+    PELMORA_SERVER_ONLY("a file's statements have no time limit");
+    Store store;
+    const int before = adodb::Connection::statementTimeoutMs();
+    adodb::Connection::setStatementTimeoutMs(600);
+    const auto restore = qScopeGuard([before] { adodb::Connection::setStatementTimeoutMs(before); });
+    adodb::Connection c = store.open();
+    schema::addField(c, {"A", "Textfield", "8", ""});
+    adodb::Transaction t(c);
+    adodb::Appender append(c, "CustomTable", {"A"});
+    QElapsedTimer clock;
+    clock.start();
+    int rows = 0;
+    // A source slower than the limit: rows for twice as long as one statement may run.
+    while (clock.elapsed() < 1500) {
+      const QByteArray v = QByteArray::number(++rows);
+      const QByteArrayView view(v);
+      append.append(&view);
+      QThread::msleep(20);
+    }
+    ADO_VERIFY(QCOMPARE(append.finish(), long(rows)));
+    t.commit();
+    QCOMPARE(store.records().size(), rows);
   }
 
   // Outside a transaction the append is refused before anything is written.

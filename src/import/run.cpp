@@ -133,14 +133,19 @@ class Writer {
     try {
       appender_->append(views_.data());
     } catch (const adodb::Error& e) {
-      if (e.Number() == adodb::errors::IntegrityViolation && idSlot_ >= 0)
-        throw adodb::Error(e.Number(), QStringLiteral("Row %1 gives the record number %2, which a record has already.")
-                                           .arg(row).arg(values[idColumn_].text),
-                           e.Statement());
+      if (e.Number() == adodb::errors::IntegrityViolation && idSlot_ >= 0) raiseNumberTaken(e);
       throw adodb::Error(e.Number(), QStringLiteral("Row %1 could not be added: %2").arg(row).arg(e.Description()),
                          e.Statement());
     }
     ++written_;
+  }
+
+  // A server checks the rows a batch at a time, so the row is not always known: the column is.
+  [[noreturn]] void raiseNumberTaken(const adodb::Error& e) const {
+    throw adodb::Error(e.Number(), QStringLiteral("A record number in the column \"%1\" is one a record has already, "
+                                                  "or is given twice (%2).")
+                                       .arg(columns_[idColumn_].name, e.Description()),
+                       e.Statement());
   }
 
   // The records whose number could not be taken come last, numbered by the database.
@@ -148,12 +153,8 @@ class Writer {
     try {
       appender_->finish();
     } catch (const adodb::Error& e) {
-      // A server checks the rows when they are all in.
       if (e.Number() != adodb::errors::IntegrityViolation || idSlot_ < 0) throw;
-      throw adodb::Error(e.Number(), QStringLiteral("A record number in the column \"%1\" is one a record has already, "
-                                                    "or is given twice (%2).")
-                                         .arg(columns_[idColumn_].name, e.Description()),
-                         e.Statement());
+      raiseNumberTaken(e);
     }
     appender_.reset();
     if (renumbered_.empty()) return written_;

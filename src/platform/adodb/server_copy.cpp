@@ -4,6 +4,8 @@
 
 #include "server_copy.h"
 
+#include <QElapsedTimer>
+
 #include <cstdlib>
 
 namespace adodb {
@@ -11,21 +13,15 @@ namespace adodb {
 namespace {
 
 constexpr qsizetype kBlock = 256 * 1024;
+constexpr long kRowsPerCopy = 200000;
 
 class CopyAppend final : public EngineAppend {
  public:
   CopyAppend(const CopyLink& link, const QString& statement, int columns)
       : link_(link), sql_(statement), columns_(columns) {
     conn_ = link_.live();
-    if (!PQsendQuery(conn_, sql_.toUtf8().constData())) link_.raise(nullptr, sql_);
-    PGresult* result = PQgetResult(conn_);
-    if (PQresultStatus(result) != PGRES_COPY_IN) {
-      while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
-      link_.raise(result, sql_);
-    }
-    PQclear(result);
-    copying_ = true;
     buffer_.reserve(kBlock + 4096);
+    start();
   }
   ~CopyAppend() override {
     if (copying_) end("the rows were not all sent");
@@ -36,6 +32,8 @@ class CopyAppend final : public EngineAppend {
   void finish() override;
 
  private:
+  void start();
+  void complete();
   void escape(QByteArrayView value);
   void send();
   void end(const char* error) {
@@ -48,6 +46,8 @@ class CopyAppend final : public EngineAppend {
   PGconn* conn_ = nullptr;
   bool copying_ = false;
   int columns_;
+  long rowsInCopy_ = 0;
+  QElapsedTimer copyClock_;
   QByteArray buffer_;
 };
 
@@ -84,6 +84,27 @@ void CopyAppend::row(const QByteArrayView* values) {
   }
   buffer_.append('\n');
   if (buffer_.size() >= kBlock) send();
+  // A long import goes in several COPY statements, each well within the server's time limit for
+  // one statement (Connection::setStatementTimeoutMs) however slowly the rows come; they all
+  // belong to the caller's transaction.
+  const int limit = Connection::statementTimeoutMs();
+  if (++rowsInCopy_ >= kRowsPerCopy || (limit > 0 && copyClock_.elapsed() >= limit / 2)) {
+    complete();
+    start();
+  }
+}
+
+void CopyAppend::start() {
+  if (!PQsendQuery(conn_, sql_.toUtf8().constData())) link_.raise(nullptr, sql_);
+  PGresult* result = PQgetResult(conn_);
+  if (PQresultStatus(result) != PGRES_COPY_IN) {
+    while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
+    link_.raise(result, sql_);
+  }
+  PQclear(result);
+  copying_ = true;
+  rowsInCopy_ = 0;
+  copyClock_.start();
 }
 
 void CopyAppend::send() {
@@ -95,7 +116,9 @@ void CopyAppend::send() {
   buffer_.clear();
 }
 
-void CopyAppend::finish() {
+void CopyAppend::finish() { complete(); }
+
+void CopyAppend::complete() {
   send();
   copying_ = false;
   if (PQputCopyEnd(conn_, nullptr) != 1) link_.raise(nullptr, sql_);
