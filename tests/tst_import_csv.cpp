@@ -155,6 +155,9 @@ class TestImportCsv : public QObject {
     QTest::newRow("UTF-16BE with a byte order mark")
         << utf16(QStringLiteral("name\n𝄞 clef\n"), QStringEncoder::Utf16BE) << none
         << "UTF-16BE" << QStringList{"name"} << QStringList{"𝄞 clef"};
+    QTest::newRow("UTF-16 given, its byte order from the byte order mark")
+        << utf16(QStringLiteral("name\n𝄞\n"), QStringEncoder::Utf16BE) << "UTF-16" << "UTF-16BE"
+        << QStringList{"name"} << QStringList{"𝄞"};
     QTest::newRow("Windows-1252 given for what would be UTF-8")
         << QByteArray("name\n\xC3\xA9\n") << "windows-1252" << "Windows-1252"
         << QStringList{"name"} << QStringList{QStringLiteral("Ã©")};
@@ -273,6 +276,9 @@ class TestImportCsv : public QObject {
                                      << "\"%1\" is of no kind Pelmora imports from: choose an "
                                         "Access database (.mdb, .accdb), a workbook (.xlsx, "
                                         ".ods) or a CSV file (.csv, .tsv, .txt).";
+    QTest::newRow("a workbook protected by a password")
+        << "t.xlsx" << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") << "" << ""
+        << "\"%1\" is protected by a password: save it without one in Excel and import that.";
     QTest::newRow("an old Excel workbook")
         << "t.xls" << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") << "" << ""
         << "\"%1\" is a workbook of Excel 97-2003 (.xls), which Pelmora cannot read: save it as "

@@ -295,8 +295,8 @@ class TestImportXlsx : public QObject {
     QTest::addColumn<QString>("error");
     QTest::newRow("a sheet that is no XML")
         << "xl/worksheets/sheet1.xml" << "</sheetData>" << "</sheetDat>"
-        << "\"%1\" cannot be read (its part xl/worksheets/sheet1.xml: line 2: Opening and "
-           "ending tag mismatch.).";
+        << "\"%1\" cannot be read (its part xl/worksheets/sheet1.xml: line 2: an end tag "
+           "</sheetDat> does not match the element it closes).";
     QTest::newRow("no workbook part") << "_rels/.rels" << "xl/workbook.xml" << "xl/missing.xml"
                                       << "\"%1\" is no Excel workbook: it holds no workbook part.";
   }

@@ -283,6 +283,10 @@ class CsvSource : public Source {
       encoding_ = Encoding::sniffed(head);
     } else {
       encoding_ = Encoding::named(options.encoding);
+      // UTF-16 without its byte order named: the file's byte order mark says it.
+      if (encoding_.kind() == Encoding::Utf16LE && !options.encoding.contains(QLatin1String("le"), Qt::CaseInsensitive) &&
+          head.startsWith("\xFE\xFF"))
+        encoding_ = Encoding::named(QStringLiteral("UTF-16BE"));
       if (!encoding_.isValid())
         throw Error(QStringLiteral("\"%1\" is no encoding a CSV file can be read in; try UTF-8, "
                                    "Windows-1252, ISO-8859-1 or UTF-16LE.")

@@ -39,7 +39,12 @@ std::unique_ptr<Source> openSource(const QString& path, const Options& options) 
   const QByteArray head = file.read(64);
   file.close();
   const QString suffix = info.suffix().toLower();
-  if (head.startsWith("\xD0\xCF\x11\xE0") || suffix == QLatin1String("xls"))
+  const bool compoundFile = head.startsWith("\xD0\xCF\x11\xE0");
+  if (compoundFile && (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xlsm")))
+    throw Error(QStringLiteral("\"%1\" is protected by a password: save it without one in Excel "
+                               "and import that.")
+                    .arg(shown(path)));
+  if (compoundFile || suffix == QLatin1String("xls"))
     throw Error(QStringLiteral("\"%1\" is a workbook of Excel 97-2003 (.xls), which Pelmora cannot "
                                "read: save it as an Excel workbook (.xlsx) and import that.")
                     .arg(shown(path)));

@@ -27,7 +27,8 @@ class Error : public std::runtime_error {
 // Yes/No as the check box stores it ("1", "0"), a formula cell as its stored result.
 struct Value {
   QString text;
-  bool null = false;  // the source holds nothing here (an empty cell, a Null)
+  bool null = false;  // the source holds nothing here (an empty cell, a Null, an unquoted empty
+                      // CSV value; a quoted one, "", is the empty text)
   QString problem;    // not empty: the value cannot be read exactly, and why; text is then empty
 };
 
@@ -51,8 +52,9 @@ class Table {
   virtual QList<Column> columns() const = 0;
   // The next row into values (one per column, in column order); false after the last row. A row
   // with more or fewer values than there are columns is given as it stands, never shifted, with
-  // rowProblem saying so; otherwise rowProblem is left empty. Raises Error when the file cannot
-  // be read on.
+  // rowProblem saying so; otherwise rowProblem is left empty. (A sheet's missing cells are Nulls,
+  // so its rows are never short; a value right of the last named column makes one long.) Raises
+  // Error when the file cannot be read on.
   // Passing the same list again lets the reader reuse its strings.
   virtual bool next(QList<Value>* values, QString* rowProblem) = 0;
   // Where the row next() gave last stands in the source, as the user finds it there: a sheet's

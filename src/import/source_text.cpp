@@ -1,6 +1,7 @@
 #include "import/source_text.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,17 +26,17 @@ Decimal Decimal::fromDouble(double value, int significant) {
   // to_chars, not printf: the C library's decimal point follows the user's locale.
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::scientific, significant - 1);
+                                    std::chars_format::scientific, qBound(1, significant, 17) - 1);
   const char* p = buffer;
   decimal.negative = *p == '-';
   if (decimal.negative) ++p;
-  decimal.digits.clear();
+  decimal.count = 0;
   for (; p < result.ptr && *p != 'e'; ++p)
-    if (*p != '.') decimal.digits += *p;
+    if (*p != '.') decimal.digits[decimal.count++] = *p;
   int exponent = 0;
   if (p < result.ptr) std::from_chars(p + 1 + (p[1] == '+'), result.ptr, exponent);
   decimal.point = exponent + 1;
-  while (decimal.digits.size() > 1 && decimal.digits.endsWith('0')) decimal.digits.chop(1);
+  while (decimal.count > 1 && decimal.digits[decimal.count - 1] == '0') --decimal.count;
   return decimal;
 }
 
@@ -44,41 +45,37 @@ Decimal Decimal::fromScaled(bool negative, QByteArray digits, int scale) {
   qsizetype first = 0;
   while (first < digits.size() && digits[first] == '0') ++first;
   digits.remove(0, first);
-  if (digits.isEmpty()) return decimal;
-  decimal.negative = negative;
-  decimal.point = int(digits.size()) - scale;
+  const int length = int(digits.size());
   while (digits.endsWith('0')) digits.chop(1);
-  decimal.digits = digits;
+  if (digits.isEmpty() || digits.size() > qsizetype(sizeof decimal.digits)) return decimal;
+  decimal.negative = negative;
+  decimal.point = length - scale;
+  decimal.count = int(digits.size());
+  std::memcpy(decimal.digits, digits.constData(), size_t(digits.size()));
   return decimal;
 }
 
 QString Decimal::fixed(int minDecimals) const {
-  const QString all = QString::fromLatin1(digits);
-  const int n = int(all.size());
-  QString whole, fraction;
-  if (point <= 0) {
-    whole = QStringLiteral("0");
-    fraction = zeros(-point) + all;
-  } else if (point >= n) {
-    whole = all + zeros(point - n);
-  } else {
-    whole = all.left(point);
-    fraction = all.mid(point);
-  }
-  if (digits == "0") fraction.clear();
-  fraction += zeros(minDecimals - int(fraction.size()));
-  QString out = negative ? QStringLiteral("-") : QString();
-  out += whole;
-  if (!fraction.isEmpty()) out += QLatin1Char('.') + fraction;
+  const bool zero = count == 1 && digits[0] == '0';
+  const int whole = qMax(point, 1);
+  const int fraction = qMax(zero ? 0 : count - point, minDecimals);
+  QString out(int(negative) + whole + (fraction > 0 ? 1 + fraction : 0), Qt::Uninitialized);
+  QChar* o = out.data();
+  auto digit = [&](int i) { return QLatin1Char(i >= 0 && i < count ? digits[i] : '0'); };
+  if (negative) *o++ = QLatin1Char('-');
+  for (int i = point - whole; i < point; ++i) *o++ = digit(i);
+  if (fraction > 0) *o++ = QLatin1Char('.');
+  for (int i = 0; i < fraction; ++i) *o++ = digit(point + i);
   return out;
 }
 
 QString Decimal::scientific(int minDecimals, int exponentDigits) const {
-  QString fraction = QString::fromLatin1(digits.mid(1));
+  QString fraction = QString::fromLatin1(digits + 1, count - 1);
   fraction += zeros(minDecimals - int(fraction.size()));
-  const int exponent = digits == "0" ? 0 : point - 1;
+  const bool zero = count == 1 && digits[0] == '0';
+  const int exponent = zero ? 0 : point - 1;
   QString out = negative ? QStringLiteral("-") : QString();
-  out += QLatin1Char(digits.at(0));
+  out += QLatin1Char(digits[0]);
   if (!fraction.isEmpty()) out += QLatin1Char('.') + fraction;
   out += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
   out += QString::number(std::abs(exponent)).rightJustified(qMax(exponentDigits, 1), QLatin1Char('0'));
@@ -87,7 +84,7 @@ QString Decimal::scientific(int minDecimals, int exponentDigits) const {
 
 QString Decimal::percent(int minDecimals) const {
   Decimal hundredfold = *this;
-  if (digits != "0") hundredfold.point += 2;
+  if (!(count == 1 && digits[0] == '0')) hundredfold.point += 2;
   return hundredfold.fixed(minDecimals) + QLatin1Char('%');
 }
 
@@ -112,18 +109,24 @@ QString isoDate(qint64 days) {
   const qint64 month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
   const qint64 year = yearOfEra + era * 400 + (month <= 2);
   if (year < 1 || year > 9999) return QString();
-  return QString::number(year).rightJustified(4, QLatin1Char('0')) + QLatin1Char('-') +
-         twoDigits(month) + QLatin1Char('-') + twoDigits(day);
+  const char text[10] = {char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                         char('0' + year % 10),   '-', char('0' + month / 10), char('0' + month % 10),
+                         '-', char('0' + day / 10), char('0' + day % 10)};
+  return QString::fromLatin1(text, 10);
 }
 
 QString clockTime(qint64 milliseconds) {
   const qint64 seconds = milliseconds / 1000;
-  QString out = twoDigits(seconds / 3600) + QLatin1Char(':') + twoDigits(seconds / 60 % 60) +
-                QLatin1Char(':') + twoDigits(seconds % 60);
-  if (const qint64 rest = milliseconds % 1000) {
-    QString fraction = QString::number(rest).rightJustified(3, QLatin1Char('0'));
-    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
-    out += QLatin1Char('.') + fraction;
+  QString out = twoDigits(seconds / 3600);
+  const qint64 minute = seconds / 60 % 60, second = seconds % 60;
+  const char rest[6] = {':', char('0' + minute / 10), char('0' + minute % 10),
+                        ':', char('0' + second / 10), char('0' + second % 10)};
+  out += QLatin1String(rest, 6);
+  if (const qint64 part = milliseconds % 1000) {
+    char fraction[4] = {'.', char('0' + part / 100), char('0' + part / 10 % 10), char('0' + part % 10)};
+    int size = 4;
+    while (fraction[size - 1] == '0') --size;
+    out += QLatin1String(fraction, size);
   }
   return out;
 }

@@ -11,7 +11,8 @@ namespace import::text {
 // A decimal number as digits: value = 0.digits x 10^point, so "12345" with point 3 is 123.45.
 struct Decimal {
   bool negative = false;
-  QByteArray digits = "0";  // without leading or trailing zeros, "0" for zero
+  char digits[40] = {'0'};  // without leading or trailing zeros, "0" for zero
+  int count = 1;             // how many digits
   int point = 1;
 
   // A double rounded to that many significant digits (15 is what spreadsheets and Access show).

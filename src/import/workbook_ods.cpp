@@ -26,34 +26,35 @@ bool isSpace(QChar c) {
 // One paragraph's text. Blanks in the XML collapse to one space and vanish at the paragraph's
 // start and end; text:s, text:tab and text:line-break are the blanks the text holds.
 void readParagraph(XmlStream* stream, QString* out) {
-  const QXmlStreamReader& xml = stream->xml();
+  const XmlStream& xml = (*stream);
   bool started = false, pendingSpace = false;
-  auto put = [&](const QString& text) {
+  auto put = [&](QChar c, int times = 1) {
     if (pendingSpace) *out += QLatin1Char(' ');
     pendingSpace = false;
     started = true;
-    *out += text;
+    for (int i = 0; i < times; ++i) *out += c;
   };
   for (int depth = 1; depth > 0 && stream->next();) {
     if (xml.isEndElement()) {
       --depth;
     } else if (xml.isCharacters()) {
-      for (QChar c : xml.text()) {
+      const QString text = xml.text();
+      for (QChar c : text) {
         if (isSpace(c))
           pendingSpace = started;
         else
-          put(QString(c));
+          put(c);
       }
     } else if (xml.isStartElement()) {
       if (is(xml, kText, QLatin1String("s"))) {
-        const QStringView count = xml.attributes().value(kText, QLatin1String("c"));
-        put(QString(count.isEmpty() ? 1 : qBound(0, count.toInt(), 1 << 16), QLatin1Char(' ')));
+        const QString count = xml.attributes().value(kText, QLatin1String("c"));
+        put(QLatin1Char(' '), count.isEmpty() ? 1 : qBound(0, count.toInt(), 1 << 16));
         stream->skipElement();
       } else if (is(xml, kText, QLatin1String("tab"))) {
-        put(QStringLiteral("\t"));
+        put(QLatin1Char('\t'));
         stream->skipElement();
       } else if (is(xml, kText, QLatin1String("line-break"))) {
-        put(QStringLiteral("\n"));
+        put(QLatin1Char('\n'));
         stream->skipElement();
       } else if (xml.namespaceUri() == kDraw || is(xml, kOffice, QLatin1String("annotation")) ||
                  is(xml, kText, QLatin1String("note")) ||
@@ -69,7 +70,7 @@ void readParagraph(XmlStream* stream, QString* out) {
 // Every paragraph of a cell, joined by line breaks; comments (office:annotation) and drawings
 // are no part of the value.
 QString readCellText(XmlStream* stream, bool* hasText) {
-  const QXmlStreamReader& xml = stream->xml();
+  const XmlStream& xml = (*stream);
   QString text;
   for (int depth = 1; depth > 0 && stream->next();) {
     if (xml.isEndElement()) {
@@ -127,10 +128,10 @@ class OdsSheet : public SheetReader {
     if (zip->has(QStringLiteral("styles.xml"))) {
       XmlStream styles(zip, QStringLiteral("styles.xml"));
       while (styles.next())
-        if (styles.xml().isStartElement() && isStyleContainer(styles.xml())) readStyles(&styles);
+        if (styles.isStartElement() && isStyleContainer(styles)) readStyles(&styles);
     }
     while (content_.next()) {
-      const QXmlStreamReader& xml = content_.xml();
+      const XmlStream& xml = content_;
       if (!xml.isStartElement()) continue;
       if (isStyleContainer(xml)) readStyles(&content_);
       if (is(xml, kTable, QLatin1String("table")) &&
@@ -152,7 +153,7 @@ class OdsSheet : public SheetReader {
       return true;
     }
     while (content_.next()) {
-      const QXmlStreamReader& xml = content_.xml();
+      const XmlStream& xml = content_;
       if (xml.isEndElement() && is(xml, kTable, QLatin1String("table"))) return false;
       if (!xml.isStartElement()) continue;
       if (is(xml, kTable, QLatin1String("table-row"))) {
@@ -174,20 +175,20 @@ class OdsSheet : public SheetReader {
   // The styles in office:styles or office:automatic-styles, whose start was the last token.
   void readStyles(XmlStream* stream) {
     for (int depth = 1; depth > 0 && stream->next();) {
-      if (stream->xml().isEndElement()) --depth;
-      if (stream->xml().isStartElement()) styles_.take(stream);
+      if ((*stream).isEndElement()) --depth;
+      if ((*stream).isStartElement()) styles_.take(stream);
     }
   }
 
-  bool isStyleContainer(const QXmlStreamReader& xml) {
+  static bool isStyleContainer(const XmlStream& xml) {
     return is(xml, kOffice, QLatin1String("styles")) || is(xml, kOffice, QLatin1String("automatic-styles"));
   }
 
   void takeColumn() {
-    const QXmlStreamAttributes attributes = content_.xml().attributes();
+    const XmlAttributes attributes = content_.attributes();
     const qint64 count = qMax<qint64>(1, attributes.value(kTable, QLatin1String("number-columns-repeated")).toLongLong());
     columns_ += count;
-    columnStyles_.append({columns_, attributes.value(kTable, QLatin1String("default-cell-style-name")).toString()});
+    columnStyles_.append({columns_, attributes.value(kTable, QLatin1String("default-cell-style-name"))});
     content_.skipElement();
   }
 
@@ -198,14 +199,14 @@ class OdsSheet : public SheetReader {
   }
 
   void readCells(RowBuilder* row) {
-    const QXmlStreamAttributes rowAttributes = content_.xml().attributes();
+    const XmlAttributes rowAttributes = content_.attributes();
     const qint64 rows = qMax<qint64>(1, rowAttributes.value(kTable, QLatin1String("number-rows-repeated")).toLongLong());
-    const QString rowStyle = rowAttributes.value(kTable, QLatin1String("default-cell-style-name")).toString();
+    const QString rowStyle = rowAttributes.value(kTable, QLatin1String("default-cell-style-name"));
     row->start(nextRow_);
     nextRow_ += 1;
     qint64 column = 0;
     while (content_.next()) {
-      const QXmlStreamReader& xml = content_.xml();
+      const XmlStream& xml = content_;
       if (xml.isEndElement()) break;  // </table:table-row>
       if (!xml.isStartElement()) continue;
       const bool covered = is(xml, kTable, QLatin1String("covered-table-cell"));
@@ -213,13 +214,12 @@ class OdsSheet : public SheetReader {
         content_.skipElement();
         continue;
       }
-      const QXmlStreamAttributes attributes = xml.attributes();
-      const qint64 count = qMax<qint64>(1, attributes.value(kTable, QLatin1String("number-columns-repeated")).toLongLong());
-      QString style = attributes.value(kTable, QLatin1String("style-name")).toString();
-      if (style.isEmpty()) style = rowStyle.isEmpty() ? columnStyle(column) : rowStyle;
+      Cell cell = cellOf(xml.attributes());
+      if (cell.style.isEmpty()) cell.style = rowStyle.isEmpty() ? columnStyle(column) : rowStyle;
+      const qint64 count = cell.repeated;
       Value value;
       value.null = true;
-      readCell(attributes, style, &value);
+      readCell(cell, &value);
       if ((!value.null || !value.problem.isEmpty()) && column < kMostColumns)
         for (qint64 i = 0; i < count && column + i < kMostColumns; ++i) *row->cell(int(column + i)) = value;
       column += count;
@@ -232,39 +232,69 @@ class OdsSheet : public SheetReader {
     }
   }
 
-  void readCell(const QXmlStreamAttributes& attributes, const QString& style, Value* value) {
-    const QString type = attributes.value(kOffice, QLatin1String("value-type")).toString();
-    const bool error = attributes.value(kCalcext, QLatin1String("value-type")) == QLatin1String("error");
-    const bool formula = attributes.hasAttribute(kTable, QLatin1String("formula"));
+  // What the cell's attributes say, taken before its text is read on.
+  struct Cell {
+    QString type, value, dateValue, timeValue, booleanValue, stringValue, style;
+    bool error = false, formula = false, hasStringValue = false;
+    qint64 repeated = 1;
+  };
+
+  static Cell cellOf(const XmlAttributes& attributes) {
+    Cell cell;
+    auto named = [](QLatin1String name, const char* wanted) { return XmlStream::same(name, QLatin1String(wanted)); };
+    for (int i = 0; i < attributes.size(); ++i) {
+      const QLatin1String space = attributes.namespaceUri(i), name = attributes.localName(i);
+      if (XmlStream::same(space, kOffice)) {
+        if (named(name, "value-type")) cell.type = attributes.value(i);
+        else if (named(name, "value")) cell.value = attributes.value(i);
+        else if (named(name, "date-value")) cell.dateValue = attributes.value(i);
+        else if (named(name, "time-value")) cell.timeValue = attributes.value(i);
+        else if (named(name, "boolean-value")) cell.booleanValue = attributes.value(i);
+        else if (named(name, "string-value")) {
+          cell.stringValue = attributes.value(i);
+          cell.hasStringValue = true;
+        }
+      } else if (XmlStream::same(space, kTable)) {
+        if (named(name, "style-name")) cell.style = attributes.value(i);
+        else if (named(name, "formula")) cell.formula = true;
+        else if (named(name, "number-columns-repeated")) cell.repeated = qMax<qint64>(1, attributes.value(i).toLongLong());
+      } else if (XmlStream::same(space, kCalcext) && named(name, "value-type")) {
+        cell.error = attributes.value(i) == QLatin1String("error");
+      }
+    }
+    return cell;
+  }
+
+  void readCell(const Cell& cell, Value* value) {
     bool hasText = false;
     const QString text = readCellText(&content_, &hasText);
-    if (error) {
+    const QString& type = cell.type;
+    if (cell.error) {
       setProblem(value, errorCell(text));
     } else if (type == QLatin1String("float") || type == QLatin1String("percentage") ||
                type == QLatin1String("currency")) {
       bool ok = false;
-      const double number = attributes.value(kOffice, QLatin1String("value")).toDouble(&ok);
+      const double number = cell.value.toDouble(&ok);
       if (!ok) return setProblem(value, QStringLiteral("the number cannot be read"));
-      NumberFormat format = styles_.format(style);
+      NumberFormat format = styles_.format(cell.style);
       if (type == QLatin1String("percentage")) format.kind = NumberFormat::Percent;
       if (format.kind == NumberFormat::DateTime) format = NumberFormat();
       setNumber(number, format, false, value);
     } else if (type == QLatin1String("date")) {
-      setText(value, dateValueText(attributes.value(kOffice, QLatin1String("date-value")).toString(),
-                                   styles_.format(style)));
+      setText(value, dateValueText(cell.dateValue, styles_.format(cell.style)));
     } else if (type == QLatin1String("time")) {
-      const QString time = durationText(attributes.value(kOffice, QLatin1String("time-value")).toString());
+      const QString time = durationText(cell.timeValue);
       if (time.isEmpty()) return setProblem(value, QStringLiteral("the time cannot be read"));
       setText(value, time);
     } else if (type == QLatin1String("boolean")) {
-      const QStringView truth = attributes.value(kOffice, QLatin1String("boolean-value"));
+      const QString& truth = cell.booleanValue;
       setText(value, truth == QLatin1String("true") || truth == QLatin1String("1") ? QStringLiteral("1")
                                                                                   : QStringLiteral("0"));
-    } else if (attributes.hasAttribute(kOffice, QLatin1String("string-value"))) {
-      setText(value, attributes.value(kOffice, QLatin1String("string-value")).toString());
+    } else if (cell.hasStringValue) {
+      setText(value, cell.stringValue);
     } else if (hasText) {
       setText(value, text);
-    } else if (formula && type.isEmpty()) {
+    } else if (cell.formula && type.isEmpty()) {
       setProblem(value, formulaWithoutResult());
     }
   }
@@ -285,7 +315,7 @@ QStringList sheetNames(const std::shared_ptr<ZipArchive>& zip) {
   if (zip->has(QStringLiteral("settings.xml"))) {
     XmlStream settings(zip, QStringLiteral("settings.xml"));
     while (settings.next()) {
-      const QXmlStreamReader& xml = settings.xml();
+      const XmlStream& xml = settings;
       if (!xml.isStartElement() || !is(xml, kConfig, QLatin1String("config-item-map-named")) ||
           xml.attributes().value(kConfig, QLatin1String("name")) != QLatin1String("Tables"))
         continue;
@@ -293,7 +323,7 @@ QStringList sheetNames(const std::shared_ptr<ZipArchive>& zip) {
         if (xml.isEndElement()) --depth;
         if (!xml.isStartElement()) continue;
         if (depth == 1 && is(xml, kConfig, QLatin1String("config-item-map-entry")))
-          names << xml.attributes().value(kConfig, QLatin1String("name")).toString();
+          names << xml.attributes().value(kConfig, QLatin1String("name"));
         settings.skipElement();
       }
       if (!names.isEmpty()) return names;
@@ -301,9 +331,9 @@ QStringList sheetNames(const std::shared_ptr<ZipArchive>& zip) {
   }
   XmlStream content(zip, QStringLiteral("content.xml"));
   while (content.next()) {
-    const QXmlStreamReader& xml = content.xml();
+    const XmlStream& xml = content;
     if (xml.isStartElement() && is(xml, kTable, QLatin1String("table"))) {
-      names << xml.attributes().value(kTable, QLatin1String("name")).toString();
+      names << xml.attributes().value(kTable, QLatin1String("name"));
       content.skipElement();
     }
   }

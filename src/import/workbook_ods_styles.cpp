@@ -15,17 +15,17 @@ namespace {
 
 // The decimals a number element shows at least: min-decimal-places where it is written (a
 // format like #.## shows none at least), else decimal-places; -1 when neither is.
-int decimalsOf(const QXmlStreamAttributes& attributes) {
-  const QStringView least = attributes.value(kNumber, QLatin1String("min-decimal-places"));
+int decimalsOf(const XmlAttributes& attributes) {
+  const QString least = attributes.value(kNumber, QLatin1String("min-decimal-places"));
   if (!least.isEmpty()) return least.toInt();
-  const QStringView places = attributes.value(kNumber, QLatin1String("decimal-places"));
+  const QString places = attributes.value(kNumber, QLatin1String("decimal-places"));
   return places.isEmpty() ? -1 : places.toInt();
 }
 
 NumberFormat readDataStyle(XmlStream* stream) {
-  const QXmlStreamReader& xml = stream->xml();
+  const XmlStream& xml = (*stream);
   NumberFormat format;
-  const QStringView kind = xml.name();
+  const QLatin1String kind = xml.name();
   if (kind == QLatin1String("percentage-style")) format.kind = NumberFormat::Percent;
   if (kind == QLatin1String("date-style") || kind == QLatin1String("time-style"))
     format.kind = NumberFormat::DateTime;
@@ -37,8 +37,8 @@ NumberFormat readDataStyle(XmlStream* stream) {
     if (!xml.isStartElement()) continue;
     ++depth;
     if (xml.namespaceUri() != kNumber) continue;
-    const QString part = xml.name().toString();
-    const QXmlStreamAttributes attributes = xml.attributes();
+    const QString part = QString(xml.name());
+    const XmlAttributes attributes = xml.attributes();
     if (part == QLatin1String("number") && format.kind != NumberFormat::DateTime) {
       const int decimals = decimalsOf(attributes);
       if (decimals >= 0) {
@@ -48,7 +48,7 @@ NumberFormat readDataStyle(XmlStream* stream) {
     } else if (part == QLatin1String("scientific-number")) {
       format.kind = NumberFormat::Scientific;
       format.decimals = qMax(0, decimalsOf(attributes));
-      const QStringView digits = attributes.value(kNumber, QLatin1String("min-exponent-digits"));
+      const QString digits = attributes.value(kNumber, QLatin1String("min-exponent-digits"));
       format.exponentDigits = digits.isEmpty() ? 2 : digits.toInt();
     } else if (dateParts.contains(part)) {
       format.date = true;
@@ -62,16 +62,16 @@ NumberFormat readDataStyle(XmlStream* stream) {
 }  // namespace
 
 void Styles::take(XmlStream* stream) {
-  const QXmlStreamReader& xml = stream->xml();
-  const QString name = xml.attributes().value(kStyle, QLatin1String("name")).toString();
+  const XmlStream& xml = (*stream);
+  const QString name = xml.attributes().value(kStyle, QLatin1String("name"));
   if (xml.namespaceUri() == kNumber && xml.name().endsWith(QLatin1String("-style"))) {
     data_.insert(name, readDataStyle(stream));
     return;
   }
   if (is(xml, kStyle, QLatin1String("style"))) {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    cells_.insert(name, CellStyle{attributes.value(kStyle, QLatin1String("parent-style-name")).toString(),
-                                  attributes.value(kStyle, QLatin1String("data-style-name")).toString()});
+    const XmlAttributes attributes = xml.attributes();
+    cells_.insert(name, CellStyle{attributes.value(kStyle, QLatin1String("parent-style-name")),
+                                  attributes.value(kStyle, QLatin1String("data-style-name"))});
   }
   stream->skipElement();
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "import/workbook_format.h"
-#include "import/workbook_zip.h"
+#include "import/workbook_xml.h"
 
 #include <QHash>
 
@@ -11,8 +11,8 @@ namespace import::workbook::ods {
 
 extern const QLatin1String kOffice, kTable, kText, kStyle, kNumber, kCalcext, kConfig, kDraw;
 
-inline bool is(const QXmlStreamReader& xml, QLatin1String space, QLatin1String name) {
-  return xml.name() == name && xml.namespaceUri() == space;
+inline bool is(const XmlStream& xml, QLatin1String space, QLatin1String name) {
+  return xml.isNamed(space, name);
 }
 
 class Styles {

@@ -2,12 +2,13 @@
 
 #include "import/workbook_format.h"
 #include "import/workbook_rows.h"
-#include "import/workbook_zip.h"
+#include "import/workbook_xml.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
+#include <charconv>
 #include <vector>
 
 namespace import::workbook {
@@ -17,6 +18,7 @@ namespace {
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 bool named(const QXmlStreamReader& xml, QLatin1String name) { return xml.name() == name; }
+bool named(const XmlStream& xml, QLatin1String name) { return xml.isNamed(name); }
 
 // The folder of a part ("xl/workbook.xml" -> "xl").
 QString folderOf(const QString& part) {
@@ -63,7 +65,7 @@ QString targetOfType(const QHash<QString, Relationship>& rels, QLatin1String typ
 QString readStringItem(XmlStream& stream) {
   QString text;
   for (int depth = 1; depth > 0 && stream.next();) {
-    const QXmlStreamReader& xml = stream.xml();
+    const XmlStream& xml = stream;
     if (xml.isStartElement()) {
       if (named(xml, QLatin1String("rPh")) || named(xml, QLatin1String("phoneticPr")))
         stream.skipElement();
@@ -99,7 +101,7 @@ class SharedStrings {
  private:
   bool readOne() {
     while (stream_->next()) {
-      if (stream_->xml().isStartElement() && named(stream_->xml(), QLatin1String("si"))) {
+      if ((*stream_).isStartElement() && named((*stream_), QLatin1String("si"))) {
         pool_ += readStringItem(*stream_);
         ends_.push_back(pool_.size());
         return true;
@@ -140,15 +142,37 @@ std::vector<NumberFormat> cellFormats(const ZipArchive& zip, const QString& part
 }
 
 // "BC12" -> 54 (columns from 0); -1 when the reference holds no column.
-int columnOf(QStringView reference) {
+int columnOf(QLatin1String reference) {
   int column = 0, letters = 0;
-  for (QChar c : reference) {
-    const char16_t u = c.toUpper().unicode();
-    if (u < 'A' || u > 'Z') break;
-    column = column * 26 + (u - 'A' + 1);
+  for (char c : reference) {
+    const char upper = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    if (upper < 'A' || upper > 'Z') break;
+    column = column * 26 + (upper - 'A' + 1);
     ++letters;
   }
   return letters == 0 || letters > 3 ? -1 : column - 1;
+}
+
+// The number <v> holds, as Excel writes it ("0.1", "1.5E-7"): false when it is none.
+bool numberOf(QByteArrayView raw, double* number) {
+  raw = raw.trimmed();
+  if (raw.startsWith('+')) raw = raw.sliced(1);
+  const auto result = std::from_chars(raw.data(), raw.data() + raw.size(), *number);
+  return result.ec == std::errc() && result.ptr == raw.data() + raw.size();
+}
+
+// What a cell's t attribute says it holds.
+enum class CellType { Number, Shared, Inline, Formula, Boolean, Error, Date };
+
+CellType typeOf(QLatin1String t) {
+  if (t.isEmpty() || XmlStream::same(t, QLatin1String("n"))) return CellType::Number;
+  if (XmlStream::same(t, QLatin1String("s"))) return CellType::Shared;
+  if (XmlStream::same(t, QLatin1String("inlineStr"))) return CellType::Inline;
+  if (XmlStream::same(t, QLatin1String("str"))) return CellType::Formula;
+  if (XmlStream::same(t, QLatin1String("b"))) return CellType::Boolean;
+  if (XmlStream::same(t, QLatin1String("e"))) return CellType::Error;
+  if (XmlStream::same(t, QLatin1String("d"))) return CellType::Date;
+  return CellType::Number;
 }
 
 class XlsxSheet : public SheetReader {
@@ -162,10 +186,10 @@ class XlsxSheet : public SheetReader {
 
   bool readRow(RowBuilder* row) override {
     while (sheet_.next()) {
-      const QXmlStreamReader& xml = sheet_.xml();
+      const XmlStream& xml = sheet_;
       if (xml.isEndElement() && named(xml, QLatin1String("sheetData"))) return false;
       if (!xml.isStartElement() || !named(xml, QLatin1String("row"))) continue;
-      const QString r = attribute(xml, QLatin1String("r"));
+      const QString r = xml.attributes().value(QLatin1String("r"));
       row->start(r.isEmpty() ? row->number() + 1 : r.toLongLong());
       readCells(row);
       return true;
@@ -177,33 +201,35 @@ class XlsxSheet : public SheetReader {
   void readCells(RowBuilder* row) {
     int next = 0;
     while (sheet_.next()) {
-      const QXmlStreamReader& xml = sheet_.xml();
+      const XmlStream& xml = sheet_;
       if (xml.isEndElement()) return;  // </row>
       if (!xml.isStartElement()) continue;
       if (!named(xml, QLatin1String("c"))) {
         sheet_.skipElement();
         continue;
       }
-      const QXmlStreamAttributes attributes = xml.attributes();
-      const QStringView reference = attributes.value(QLatin1String("r"));
+      const XmlAttributes attributes = xml.attributes();
+      const QLatin1String reference = attributes.raw(QLatin1String("r"));
       const int column = reference.isEmpty() ? next : columnOf(reference);
       next = column + 1;
-      const QString type = attributes.value(QLatin1String("t")).toString();
-      const int style = attributes.value(QLatin1String("s")).toInt();
-      readCell(type, style, column < 0 ? nullptr : row->cell(column));
+      const CellType type = typeOf(attributes.raw(QLatin1String("t")));
+      const QLatin1String style = attributes.raw(QLatin1String("s"));
+      int styleNumber = 0;
+      std::from_chars(style.data(), style.data() + style.size(), styleNumber);
+      readCell(type, styleNumber, column < 0 ? nullptr : row->cell(column));
     }
   }
 
-  void readCell(const QString& type, int style, Value* value) {
+  void readCell(CellType type, int style, Value* value) {
     bool hasValue = false, hasFormula = false, hasInline = false;
-    QString raw, inlineText;
+    QString inlineText;
     for (int depth = 1; depth > 0 && sheet_.next();) {
-      const QXmlStreamReader& xml = sheet_.xml();
+      const XmlStream& xml = sheet_;
       if (xml.isEndElement()) {
         --depth;
       } else if (xml.isStartElement()) {
         if (named(xml, QLatin1String("v"))) {
-          raw = sheet_.elementText();
+          sheet_.elementBytes(&raw_);
           hasValue = true;
         } else if (named(xml, QLatin1String("is"))) {
           inlineText = readStringItem(sheet_);
@@ -215,7 +241,7 @@ class XlsxSheet : public SheetReader {
       }
     }
     if (!value) return;
-    if (type == QLatin1String("inlineStr")) {
+    if (type == CellType::Inline) {
       if (hasInline) setText(value, inlineText);
       return;
     }
@@ -228,35 +254,46 @@ class XlsxSheet : public SheetReader {
       return;
     }
     if (!hasValue) return;
-    if (type == QLatin1String("s")) {
-      bool ok = false;
-      const qint64 index = raw.toLongLong(&ok);
-      value->null = false;
-      if (!ok || !strings_.get(index, &value->text))
-        setProblem(value, QStringLiteral("the cell refers to shared text the file does not hold"));
-    } else if (type == QLatin1String("str")) {
-      setText(value, decodeEscapes(raw));
-    } else if (type == QLatin1String("b")) {
-      setText(value, raw.trimmed() == QLatin1String("1") || raw.trimmed() == QLatin1String("true")
-                         ? QStringLiteral("1")
-                         : QStringLiteral("0"));
-    } else if (type == QLatin1String("e")) {
-      setProblem(value, errorCell(raw));
-    } else if (type == QLatin1String("d")) {
-      setText(value, QString(raw).replace(QLatin1Char('T'), QLatin1Char(' ')));
-    } else {
-      bool ok = false;
-      const double number = raw.toDouble(&ok);
-      if (!ok) {
-        setProblem(value, QStringLiteral("the cell holds \"%1\", which is no number").arg(raw));
-        return;
+    switch (type) {
+      case CellType::Shared: {
+        qint64 index = -1;
+        const QByteArrayView raw = QByteArrayView(raw_).trimmed();
+        std::from_chars(raw.data(), raw.data() + raw.size(), index);
+        value->null = false;
+        if (!strings_.get(index, &value->text))
+          setProblem(value, QStringLiteral("the cell refers to shared text the file does not hold"));
+        break;
       }
-      const NumberFormat format =
-          style >= 0 && size_t(style) < formats_.size() ? formats_[size_t(style)] : NumberFormat();
-      setNumber(number, format, date1904_, value);
+      case CellType::Formula: {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
+        const QString text = utf8(raw_);
+        if (utf8.hasError())
+          setProblem(value, QStringLiteral("the cell holds bytes that are not UTF-8"));
+        else
+          setText(value, decodeEscapes(text));
+        break;
+      }
+      case CellType::Boolean: {
+        const QByteArrayView raw = QByteArrayView(raw_).trimmed();
+        setText(value, raw == "1" || raw == "true" ? QStringLiteral("1") : QStringLiteral("0"));
+        break;
+      }
+      case CellType::Error: setProblem(value, errorCell(QString::fromUtf8(raw_))); break;
+      case CellType::Date: setText(value, QString::fromUtf8(raw_).replace(QLatin1Char('T'), QLatin1Char(' '))); break;
+      default: {
+        double number = 0;
+        if (!numberOf(raw_, &number)) {
+          setProblem(value, QStringLiteral("the cell holds \"%1\", which is no number").arg(QString::fromUtf8(raw_)));
+          break;
+        }
+        setNumber(number, style >= 0 && size_t(style) < formats_.size() ? formats_[size_t(style)] : NumberFormat(),
+                  date1904_, value);
+      }
     }
   }
 
+  QByteArray raw_;  // the current cell's <v>
   XmlStream sheet_;
   SharedStrings strings_;
   std::vector<NumberFormat> formats_;

@@ -65,8 +65,8 @@ QByteArray ZipArchive::read(const QString& part) const {
   return bytes;
 }
 
-XmlStream::XmlStream(std::shared_ptr<ZipArchive> archive, const QString& part)
-    : archive_(std::move(archive)), part_(part), chunk_(kChunk, Qt::Uninitialized) {
+ZipEntry::ZipEntry(std::shared_ptr<ZipArchive> archive, const QString& part)
+    : archive_(std::move(archive)), part_(part) {
   const qint64 at = archive_->index(part);
   zip_stat_t stat;
   if (at < 0) throw unreadable(archive_->path(), part, QStringLiteral("missing"));
@@ -76,48 +76,23 @@ XmlStream::XmlStream(std::shared_ptr<ZipArchive> archive, const QString& part)
   size_ = (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : 0;
 }
 
-XmlStream::~XmlStream() {
+ZipEntry::~ZipEntry() {
   if (file_) zip_fclose(file_);
 }
 
-bool XmlStream::next() {
-  for (;;) {
-    const QXmlStreamReader::TokenType token = xml_.readNext();
-    if (token == QXmlStreamReader::EndDocument) return false;
-    if (token != QXmlStreamReader::Invalid) return true;
-    if (xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError || atEnd_)
-      throw unreadable(archive_->path(), part_,
-                       QStringLiteral("line %1: %2").arg(xml_.lineNumber()).arg(xml_.errorString()));
-    const zip_int64_t got = zip_fread(file_, chunk_.data(), zip_uint64_t(chunk_.size()));
-    if (got < 0)
-      throw unreadable(archive_->path(), part_, QString::fromLocal8Bit(zip_file_strerror(file_)));
-    if (got == 0) {
-      atEnd_ = true;
-      continue;  // the reader now says what is missing
-    }
-    read_ += got;
-    xml_.addData(QByteArray(chunk_.constData(), qsizetype(got)));
-  }
+qsizetype ZipEntry::read(char* out, qsizetype room) {
+  const zip_int64_t got = zip_fread(file_, out, zip_uint64_t(room));
+  if (got < 0)
+    throw unreadable(archive_->path(), part_, QString::fromLocal8Bit(zip_file_strerror(file_)));
+  read_ += got;
+  return qsizetype(got);
 }
 
-void XmlStream::skipElement() {
-  for (int depth = 1; depth > 0 && next();) {
-    if (xml_.isStartElement()) ++depth;
-    if (xml_.isEndElement()) --depth;
-  }
-}
+double ZipEntry::progress() const { return size_ > 0 ? qMin(1.0, double(read_) / double(size_)) : 0.0; }
 
-QString XmlStream::elementText() {
-  QString text;
-  for (int depth = 1; depth > 0 && next();) {
-    if (xml_.isStartElement()) ++depth;
-    if (xml_.isEndElement()) --depth;
-    if (xml_.isCharacters()) text += xml_.text();
-  }
-  return text;
+Error unreadablePart(const QString& path, const QString& part, const QString& why) {
+  return unreadable(path, part, why);
 }
-
-double XmlStream::progress() const { return size_ > 0 ? qMin(1.0, double(read_) / double(size_)) : 0.0; }
 
 QString attribute(const QXmlStreamReader& xml, QLatin1String name) {
   const QXmlStreamAttributes attributes = xml.attributes();

@@ -1,11 +1,13 @@
-// A workbook's parts: a zip archive (libzip) whose XML parts are read whole when small or as a
-// stream of tokens when they may be large (a sheet, the shared strings), so that memory does not
-// grow with the sheet.
+// A workbook's parts: a zip archive (libzip) whose parts are read whole when small, or a piece at
+// a time when they may be large (a sheet, the shared strings: see workbook_xml.h), so that memory
+// does not grow with the sheet.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
+
+#include "import/source.h"
 
 #include <memory>
 
@@ -28,32 +30,27 @@ class ZipArchive {
   QByteArray read(const QString& part) const;
 
  private:
-  friend class XmlStream;
+  friend class ZipEntry;
   qint64 index(const QString& part) const;  // -1 when missing
   QString path_;
   zip* archive_ = nullptr;
 };
 
-// The tokens of one XML part, read from the archive a piece at a time.
-class XmlStream {
+// One part of the archive, read a piece at a time.
+class ZipEntry {
  public:
-  // Raises Error when the part is missing.
-  XmlStream(std::shared_ptr<ZipArchive> archive, const QString& part);
-  ~XmlStream();
-  XmlStream(const XmlStream&) = delete;
-  XmlStream& operator=(const XmlStream&) = delete;
+  // Raises Error when the part is missing or cannot be opened.
+  ZipEntry(std::shared_ptr<ZipArchive> archive, const QString& part);
+  ~ZipEntry();
+  ZipEntry(const ZipEntry&) = delete;
+  ZipEntry& operator=(const ZipEntry&) = delete;
 
-  // The next token; false after the end of the document. Raises Error when the part cannot be
-  // read or is no well-formed XML.
-  bool next();
-  const QXmlStreamReader& xml() const { return xml_; }
-  // Reads on to the end of the element whose start was the last token.
-  void skipElement();
-  // The text of the element whose start was the last token, read to its end (child elements'
-  // text included).
-  QString elementText();
+  // Up to room bytes into out; 0 at the part's end. Raises Error when it cannot be read.
+  qsizetype read(char* out, qsizetype room);
   // How far the part has been read, from 0 to 1.
   double progress() const;
+  QString path() const { return archive_->path(); }
+  QString part() const { return part_; }
 
  private:
   std::shared_ptr<ZipArchive> archive_;
@@ -61,10 +58,10 @@ class XmlStream {
   zip_file* file_ = nullptr;
   qint64 size_ = 0;
   qint64 read_ = 0;
-  bool atEnd_ = false;
-  QByteArray chunk_;
-  QXmlStreamReader xml_;
 };
+
+// The error for a part that cannot be read, and why.
+Error unreadablePart(const QString& path, const QString& part, const QString& why);
 
 // The attribute by its local name, whatever its prefix.
 QString attribute(const QXmlStreamReader& xml, QLatin1String name);
