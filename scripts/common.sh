@@ -12,8 +12,10 @@ PELMORA_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-l10n-tools libsqlit
                   libpq-dev fonts-liberation)
 # What the tests add (./test installs these too): the PostgreSQL server with pg_virtualenv
 # (postgresql-common), which the tests start a throwaway cluster of; for the package test
-# dpkg-shlibdeps (dpkg-dev) and the desktop's validators.
-PELMORA_TEST_PACKAGES=(postgresql postgresql-common dpkg-dev desktop-file-utils appstream)
+# dpkg-shlibdeps (dpkg-dev) and the desktop's validators; for the import bench's floors the sqlite3
+# shell and mdbtools' mdb-export.
+PELMORA_TEST_PACKAGES=(postgresql postgresql-common dpkg-dev desktop-file-utils appstream sqlite3
+                       mdbtools)
 
 install_missing_packages() {
   local missing=()

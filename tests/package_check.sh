@@ -31,7 +31,7 @@ done
 
 app=org.pelmora.Pelmora
 icons=./usr/share/icons/hicolor
-expected=(./usr/bin/pelmora ./usr/bin/pelmora-newdb
+expected=(./usr/bin/pelmora ./usr/bin/pelmora-newdb ./usr/bin/pelmora-import
           "./usr/share/applications/$app.desktop" "./usr/share/metainfo/$app.metainfo.xml"
           ./usr/share/pelmora/HAND-M.CUR "$icons/scalable/apps/$app.svg")
 sizes=(16 22 24 32 48 64 128 256)
@@ -64,6 +64,7 @@ without_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_DATA_H
 "${without_display[@]}" "$root/usr/bin/pelmora" --help | grep -qF "$work/data-home/pelmora/Viruvezadi.mdb" ||
   fail "the installed program does not keep its database in \$XDG_DATA_HOME/pelmora"
 "${without_display[@]}" "$root/usr/bin/pelmora-newdb" --help >/dev/null || fail "pelmora-newdb --help"
+"${without_display[@]}" "$root/usr/bin/pelmora-import" --help >/dev/null || fail "pelmora-import --help"
 
 # cmake --install lays out the same files.
 "$(dirname "$cpack")/cmake" --install "$build" --prefix "$work/prefix/usr" >/dev/null || fail "cmake --install"

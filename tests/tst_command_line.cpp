@@ -5,6 +5,8 @@
 #include "data/schema.h"
 #include "test_server.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +84,17 @@ class TestCommandLine : public QObject {
         << newdb << QStringList{} << 2 << "" << "usage: pelmora-newdb";
     QTest::newRow("pelmora-newdb with an unknown option")
         << newdb << QStringList{"--sampel", "x.mdb"} << 2 << "" << "usage: pelmora-newdb";
+    const QString import = PELMORA_IMPORT;
+    QTest::newRow("pelmora-import --help")
+        << import << QStringList{"--help"} << 0 << "usage: pelmora-import DATABASE SOURCE" << "";
+    QTest::newRow("pelmora-import --version")
+        << import << QStringList{"--version"} << 0 << "pelmora-import " + version + "\n" << "";
+    QTest::newRow("pelmora-import without a source")
+        << import << QStringList{"x.mdb"} << 2 << "" << "pelmora-import: DATABASE and SOURCE are needed";
+    QTest::newRow("pelmora-import with an unknown option")
+        << import << QStringList{"x.mdb", "a.csv", "--dryrun"} << 2 << "" << "pelmora-import: unknown option --dryrun";
+    QTest::newRow("pelmora-import with a long delimiter")
+        << import << QStringList{"x.mdb", "a.csv", "--delimiter", ";;"} << 2 << "" << "pelmora-import: --delimiter takes one character";
   }
   void answers() {
     QFETCH(QString, program);
@@ -147,6 +160,94 @@ class TestCommandLine : public QObject {
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.err.contains(".pgpass") && !refused.err.contains("secret-word"),
              qPrintable(refused.err));
+  }
+
+  // pelmora-import into an existing database (a file, or one on the server): new fields for the
+  // columns without a field, every row appended exactly, what could not be read said with its
+  // row; --dry-run and a failure change nothing, and a failure is one line.
+  void importInto() {
+    QString missing;
+    if (test_server::onServer() && !test_server::available(&missing)) {
+      if (test_server::required()) QFAIL(qPrintable(missing));
+      QSKIP(qPrintable(missing));
+    }
+    QTemporaryDir dir;
+    const QString database = test_server::onServer() ? test_server::createDatabase() : dir.filePath("records.mdb");
+    {
+      adodb::Connection c = schema::createDatabase(database);
+      schema::addField(c, {"Name", "Textfield", "8", ""});
+    }
+    const QString csv = dir.filePath("people.csv");
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("name;Phone;Notes\r\nAda;00123;\"two\r\nlines\"\r\nBob;;\r\nshort row\r\n");
+    file.close();
+    const auto state = [&] {
+      adodb::Connection c;
+      c.Open(Access1::buildConnectionString(database));
+      QStringList out = schema::recordColumns(c);
+      adodb::Recordset rs;
+      rs.Open("select * from CustomTable", c, adodb::adOpenStatic, adodb::adLockReadOnly);
+      for (; !rs.IsEOF(); rs.MoveNext())
+        for (int i = 0; i < rs.FieldCount(); ++i)
+          out << (rs.Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs.Fields(i).Value().toString());
+      return out;
+    };
+    const QStringList before = state();
+
+    const Outcome dry = runWithoutDisplay(PELMORA_IMPORT, {database, csv, "--dry-run"});
+    QCOMPARE(dry.exitCode, 0);
+    QVERIFY2(dry.out.contains("would import 3 rows") && dry.out.contains("column \"name\" -> field \"Name\"") &&
+                 dry.out.contains("new field \"Notes\" (Multiline Textfield)") && dry.out.contains("row 5: "),
+             qPrintable(dry.out));
+    QCOMPARE(state(), before);
+
+    const Outcome failed = runWithoutDisplay(PELMORA_IMPORT, {database, dir.filePath("none.csv")});
+    QCOMPARE(failed.exitCode, 1);
+    QCOMPARE(failed.err.count(u'\n'), 1);
+    QVERIFY2(failed.err.startsWith("pelmora-import: ") && failed.err.contains("none.csv"), qPrintable(failed.err));
+    QCOMPARE(state(), before);
+
+    const Outcome done = runWithoutDisplay(PELMORA_IMPORT, {database, csv});
+    QVERIFY2(done.exitCode == 0, qPrintable(done.err));
+    QVERIFY2(done.out.contains("made field \"Phone\"") && done.out.contains("added 2 records") &&
+                 done.out.contains("row 5: "),
+             qPrintable(done.out));
+    QCOMPARE(state(), QStringList({"ID", "Name", "Phone", "Notes", "1", "Ada", "00123", "two\r\nlines",
+                                   "2", "Bob", "<null>", "<null>"}));
+  }
+
+  // pelmora-import NEW.mdb OLD.accdb: a new database from an Access file, which stays as it was;
+  // without a table to take nothing is made.
+  void importMakesNewFromAccess() {
+    QTemporaryDir dir;
+    const QString access = dir.filePath("old.accdb");
+    QVERIFY(QFile::copy(PELMORA_SOURCE_DIR "/tests/fixtures/access/testV2007.accdb", access));
+    const auto bytes = [](const QString& path) {
+      QFile f(path);
+      f.open(QIODevice::ReadOnly);
+      return f.readAll();
+    };
+    const QByteArray original = bytes(access);
+    const QString made = dir.filePath("new.mdb");
+
+    const Outcome unnamed = runWithoutDisplay(PELMORA_IMPORT, {made, access});
+    QCOMPARE(unnamed.exitCode, 1);
+    QVERIFY2(unnamed.err.contains("--table") && unnamed.err.contains("Table1"), qPrintable(unnamed.err));
+    QVERIFY(!QFile::exists(made));
+
+    const Outcome done = runWithoutDisplay(PELMORA_IMPORT, {made, access, "--table", "Table1", "--table", "Table2"});
+    QVERIFY2(done.exitCode == 0, qPrintable(done.err));
+    QVERIFY2(done.out.contains("made " + made + " with 2 records"), qPrintable(done.out));
+    QCOMPARE(bytes(access), original);
+    adodb::Connection c;
+    c.Open(Access1::buildConnectionString(made));
+    QVERIFY(schema::recordColumns(c).size() > 90);
+    c.Close();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"new.mdb", "old.accdb"}));
+
+    const Outcome again = runWithoutDisplay(PELMORA_IMPORT, {made, access, "--table", "Table1"});
+    QVERIFY2(again.exitCode == 0 && again.out.contains("added 2 records"), qPrintable(again.out + again.err));
   }
 };
 

@@ -158,16 +158,16 @@ QStringList recordColumns(adodb::Connection& connection) {
   return names;
 }
 
-void appendField(adodb::Connection& connection, const FieldDefinition& field) {
+void addField(adodb::Connection& connection, const FieldDefinition& field) {
+  adodb::Transaction transaction(connection);
+  addFieldInTransaction(connection, field);
+  transaction.commit();
+}
+
+void addFieldInTransaction(adodb::Connection& connection, const FieldDefinition& field) {
   checkColumnLimit(connection, field.caption);
   connection.Execute(sql::columnAdd(field.caption));
   connection.Execute(sql::definitionInsert(field.caption, field.type, field.size, field.values));
-}
-
-void addField(adodb::Connection& connection, const FieldDefinition& field) {
-  adodb::Transaction transaction(connection);
-  appendField(connection, field);
-  transaction.commit();
 }
 
 Deleted deleteField(adodb::Connection& connection, int row, const QString& caption) {

@@ -43,8 +43,9 @@ adodb::Connection createDatabase(const QString& path);
 // A field past the engine's limit of columns in a table is refused before anything changes.
 // Raises adodb::Error; then nothing was changed.
 void addField(adodb::Connection& connection, const FieldDefinition& field);
-// The same inside the caller's transaction.
-void appendField(adodb::Connection& connection, const FieldDefinition& field);
+// The same inside a transaction the caller holds open: an import adds its fields together with
+// its records, so that a failure or a cancel takes the fields back too.
+void addFieldInTransaction(adodb::Connection& connection, const FieldDefinition& field);
 
 // What deleting a field found.
 enum class Deleted {

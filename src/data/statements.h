@@ -15,6 +15,7 @@ namespace sql {
 
 inline const QString kCatalogueRead = QStringLiteral("select * from FieldControl");
 inline const QString kRecordRead = QStringLiteral("select * from CustomTable");
+inline const QString kRecordCount = QStringLiteral("select count(*) from CustomTable");
 
 // 'text' with inner single quotes doubled.
 QString quoteText(const QString& text);
@@ -120,8 +121,5 @@ QString captionProblem(const QString& caption);
 // Why a text cannot stand between quotes in a statement, or empty when it can: the engine reads
 // a statement only up to a NUL character. `what` names the text for the user ("The field size").
 QString quotedTextProblem(const QString& what, const QString& text);
-
-// How many records there are.
-inline const QString kRecordCount = QStringLiteral("select count(*) from CustomTable");
 
 }  // namespace sql

@@ -149,7 +149,7 @@ void restoreField(adodb::Connection& connection, qint64 entry,
     out.result = Outcome::FieldExists;
     return;
   }
-  schema::appendField(connection, field);
+  schema::addFieldInTransaction(connection, field);
   out.values = connection.Execute(sql::restoreFieldValues(entry, field.caption));
   // Values of records deleted since go with those records.
   connection.Execute(sql::handFieldValuesToRecords(entry));

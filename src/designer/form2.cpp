@@ -1,6 +1,7 @@
 #include "designer/form2.h"
 
 #include "data/access1.h"
+#include "data/captions.h"
 #include "data/statements.h"
 #include "designer/designer_support.h"
 #include "designer/form6.h"
@@ -66,7 +67,7 @@ void Form2::buildLayout() {
   }
 
   Text1 = makeTextBox(this, QStringLiteral("Text1"));
-  Text1->setMaxLength(kCaptionMaxLength);
+  Text1->setMaxLength(captions::kMaxLength);
   ui::place(Text1, 1440, 180, 3135, 375);
 
   cboFieldType = makeList(this, QStringLiteral("cboFieldType"));
@@ -103,7 +104,7 @@ void Form2::buildLayout() {
   connect(Check3, &ui::PushCheck::Click, this, [this] { reject(); });
   connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) {
     // Once a long caption is edited back within the limit, typing is limited again.
-    if (text.size() <= kCaptionMaxLength) Text1->setMaxLength(kCaptionMaxLength);
+    if (text.size() <= captions::kMaxLength) Text1->setMaxLength(captions::kMaxLength);
   });
   Text1->installEventFilter(this);
   Text2->installEventFilter(this);
@@ -263,24 +264,28 @@ void Form2::Check1_Click() {
 
 void Form2::Check4_Click() { cboFieldValues->clear(); }
 
-bool Form2::fieldExists(const QString& caption) const {
+QStringList Form2::fieldCaptions() const {
   const ui::ListView* list = fieldList_->ListView1;
-  const QString wanted = ui::LCase(caption);
-  for (int row = 0; row < list->rowCount(); ++row)
-    if (ui::LCase(list->text(row)) == wanted) return true;
-  return false;
+  QStringList shown;
+  for (int row = 0; row < list->rowCount(); ++row) shown << list->text(row);
+  return shown;
+}
+
+bool Form2::fieldExists(const QString& caption) const {
+  return captions::isTaken(caption, fieldCaptions());
 }
 
 // --- caption and size -------------------------------------------------------------------------
 
 void Form2::setCaptionText(const QString& caption) {
-  Text1->setMaxLength(qMax(kCaptionMaxLength, int(caption.size())));
+  Text1->setMaxLength(qMax(captions::kMaxLength, int(caption.size())));
   Text1->setText(caption);
 }
 
 void Form2::Text1_LostFocus() {
   // A number cannot name a column: 12 becomes _12. "_12" is no number, so this never doubles.
-  if (ui::IsNumeric(Text1->text())) setCaptionText(u'_' + Text1->text());
+  const QString typed = captions::asTyped(Text1->text());
+  if (typed != Text1->text()) setCaptionText(typed);
 }
 
 void Form2::Text2_LostFocus() {

@@ -5,6 +5,7 @@
 // Globals::gFieldsChanged.
 #pragma once
 
+#include "data/captions.h"
 #include "platform/adodb/adodb.h"
 #include "ui/controlarray.h"
 #include "ui/controls.h"
@@ -24,7 +25,7 @@ class Form2 : public QDialog {
   Q_OBJECT
  public:
   // How many characters can be typed into the caption box.
-  static constexpr int kCaptionMaxLength = 15;
+  static constexpr int kCaptionMaxLength = captions::kMaxLength;
   // Room a title bar takes beside its title (icon, buttons, margins), in pixels.
   static constexpr int kTitleBarRoom = 140;
   // The type list's entries, by index.
@@ -53,6 +54,7 @@ class Form2 : public QDialog {
 
   // True when a row of the field list has this caption, compared lower-cased.
   bool fieldExists(const QString& caption) const;
+  QStringList fieldCaptions() const;  // the captions the field list shows
 
   // The rules that run when the caption box and the size box lose the focus.
   void Text1_LostFocus();

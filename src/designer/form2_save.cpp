@@ -2,6 +2,7 @@
 
 #include "designer/form2.h"
 
+#include "data/captions.h"
 #include "data/schema.h"
 #include "data/statements.h"
 #include "designer/designer_support.h"
@@ -34,7 +35,9 @@ void Form2::focusWholeCaption() {
 
 bool Form2::passesChecks() {
   const QString caption = ui::Trim(Text1->text());
-  if (caption.isEmpty()) {
+  QString problem;
+  const captions::Fault fault = captions::check(caption, isAddMode() ? fieldCaptions() : QStringList(), &problem);
+  if (fault == captions::Fault::Empty) {
     refuse(QStringLiteral("Input Field Caption"),
            QStringLiteral("You forgot to input field caption."));
     Text1->setFocus();
@@ -45,16 +48,15 @@ bool Form2::passesChecks() {
     cboFieldType->setFocus();
     return false;
   }
-  if (ui::LCase(caption) == QLatin1String("id"))
+  if (fault == captions::Fault::Id)
     return refuse(QStringLiteral("Cannot add id field"), QStringLiteral("Cannot add this field."));
   if (!isAddMode()) return passesTextChecks();
-  if (fieldExists(caption)) {
+  if (fault == captions::Fault::Taken) {
     refuse(QStringLiteral("Field Already Exists"), QStringLiteral("Field already exists!"));
     focusWholeCaption();
     return false;
   }
-  const QString problem = sql::captionProblem(caption);
-  if (!problem.isEmpty()) {
+  if (fault == captions::Fault::Invalid) {
     refuse(QStringLiteral("Invalid Field Caption"), problem);
     focusWholeCaption();
     return false;

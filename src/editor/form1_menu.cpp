@@ -8,6 +8,7 @@
 
 #include "recovery/deleted_window.h"
 #include "recovery/restore_window.h"
+#include "transfer/transfer.h"
 #include "ui/look.h"
 
 #include <QAction>
@@ -32,6 +33,23 @@ void Form1::buildMenuBar() {
 
   QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("fileMenu"));
+  // Bringing records in from other programs' files, and every record out (src/transfer).
+  QAction* importItem = file->addAction(QStringLiteral("&Import..."), this, [this] {
+    if (mEditMode) {
+      QMessageBox::information(this, ui::applicationTitle(),
+                               QStringLiteral("Save the record you are editing, or press Escape to "
+                                              "stop editing, before importing."));
+      return;
+    }
+    // The new fields and records show as after the field designer: the form is built again.
+    transfer::showImport(this);
+    Form_Activate();
+  });
+  importItem->setObjectName(QStringLiteral("actionImport"));
+  QAction* exportItem = file->addAction(QStringLiteral("Export &All Records..."), this,
+                                        [this] { transfer::exportAllRecords(this); });
+  exportItem->setObjectName(QStringLiteral("actionExportAll"));
+  file->addSeparator();
   QAction* restore = file->addAction(QStringLiteral("&Restore from Backup..."), this,
                                      [this] { recovery::restoreFromBackup(this); });
   restore->setObjectName(QStringLiteral("actionRestore"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Form1;
 
 namespace Main {
@@ -15,6 +17,13 @@ bool ensureDatabase();
 // it. A records table whose columns change typed values (declared MEMO, INTEGER...) is converted
 // once, after a copy, and the user told. False when the start must end (told in a message).
 bool loadEditor(Form1& form);
+
+// An Access database where Pelmora expects its own (import::isAccessDatabase): says what it
+// found and offers to convert it. Yes makes a new Pelmora database of the same name from it
+// (Pelmora's own two tables when the file holds them, else the table the user picks in the import
+// window) and keeps the Access file unchanged beside it, named "... (Access).mdb"; the message
+// says where. False when Pelmora is to end (No, a cancel, a failure), having changed nothing.
+bool convertAccessDatabase(const QString& database);
 
 // Loads the record editor and runs the application; returns the exit status. A database that
 // cannot be opened, or that the user did not want created, ends the application with status 1.

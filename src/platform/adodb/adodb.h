@@ -66,6 +66,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -258,6 +259,7 @@ class Connection {
 
  private:
   friend class Recordset;
+  friend class Appender;
   friend QString keyQueryFor(const Connection& connection, const QString& table);
   std::shared_ptr<ConnectionData> d;
 };
@@ -274,6 +276,31 @@ class Transaction {
  private:
   Connection& connection_;
   bool done_ = false;
+};
+
+// Adds many rows to one table at once, far faster than a recordset's AddNew: a file binds each
+// row to one prepared insert, a server streams the rows with COPY. It works inside the
+// transaction the caller holds open (BeginTrans or a Transaction guard), which is refused
+// otherwise (Unspecified), so that a failure or a cancel rolls every row back. Each value is
+// UTF-8 text exactly as it is to be stored, or Null. A row the engine refuses raises at append()
+// or, on a server, at finish(); a text holding a NUL character is refused (CommandError). After
+// any failure the caller rolls back. Column names are the table's, as Recordset names them; an
+// integer key among them stores the given numbers, and new numbers follow the largest.
+class Appender {
+ public:
+  Appender(Connection& connection, const QString& table, const QStringList& columns);
+  ~Appender();  // an append not finished is abandoned (the caller rolls back)
+  Appender(const Appender&) = delete;
+  Appender& operator=(const Appender&) = delete;
+  // One row: one value per column, in the order given; a view whose data() is nullptr is Null.
+  void append(const QByteArrayView* values);
+  // Ends the append; raises when the engine refused a row. Returns the number of rows appended.
+  long finish();
+
+  struct Data;
+
+ private:
+  std::unique_ptr<Data> d;
 };
 
 class Field;

@@ -93,6 +93,14 @@ class EngineStatement {
   virtual void row(int first, int count, Cell* cells, char* numbers) const = 0;
 };
 
+// Rows appended in bulk (Appender): each value UTF-8 text, or Null (a null data()).
+class EngineAppend {
+ public:
+  virtual ~EngineAppend() = default;
+  virtual void row(const QByteArrayView* values) = 0;
+  virtual void finish() = 0;  // raises when the engine refused a row
+};
+
 // Where the database stands, to tell whether anybody changed it since: another connection's
 // writes move `others`, this connection's writes move `own`.
 struct ChangeMark {
@@ -155,6 +163,11 @@ class Engine {
   virtual qint64 ownChanges() = 0;
   // After a write of a table cursor of this connection (the engine may tell others).
   virtual void wrote(const TableInfo& /*table*/, Write /*write*/) {}
+  // Appender: rows into the columns (their names quoted already) of a table; by default one
+  // prepared INSERT stepped for each row (append.cpp).
+  virtual std::unique_ptr<EngineAppend> append(const TableInfo& table, const QStringList& columns);
+  // That INSERT's text.
+  QString appendStatement(const TableInfo& table, const QStringList& columns) const;
   // Progress::tick was set or cleared.
   virtual void watchProgress() = 0;
 

@@ -10,6 +10,7 @@
 //   and deletes, and SchemaVersion of others' schema changes, without asking the server.
 // - A connection lost in a call fails that call ("cannot be reached"); the next call connects
 //   again. Descriptions name the server as host:port/database, never a password.
+#include "server_copy.h"
 #include "server_dialect.h"
 
 #include <libpq-fe.h>
@@ -255,6 +256,11 @@ class PgEngine final : public Engine {
     if (write != Write::Update) notify(kRowsChannel, serverName(table.name));
   }
   void watchProgress() override {}
+  std::unique_ptr<EngineAppend> append(const TableInfo& table, const QStringList& columns) override {
+    if (active_) active_->drain();
+    return serverCopy({[this] { return live(nullptr); }, [this](PGresult* r, const QString& s) { raiseResult(r, s); },
+                       [this](long rows) { counted(rows); }}, quote(table.name), columns);
+  }
 
   // ---- for the statements ----
   // The connection, connected again when it was lost in an earlier call. A statement still

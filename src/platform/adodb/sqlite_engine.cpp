@@ -142,6 +142,7 @@ class SqliteStatement final : public EngineStatement {
 
   QString sql() const override { return QString::fromUtf8(sqlite3_sql(stmt_)); }
   void bind(int index, const QVariant& value) override;
+  sqlite3_stmt* handle() const { return stmt_; }
   void bindInt64(int index, qint64 value) override { sqlite3_bind_int64(stmt_, index, value); }
   void bind(int index, const Cell& cell) override;
   bool step() override;
@@ -423,6 +424,36 @@ void registerDialect(sqlite3* db) {
 
 // ---- the engine ----
 
+// Appender's rows through one prepared insert: each text is bound where it lies (it stays there
+// until the row is stepped), and every row binds every parameter, so the bindings are not cleared.
+class SqliteAppend final : public EngineAppend {
+ public:
+  SqliteAppend(sqlite3* db, const QString& path, const QString& sql, int columns)
+      : insert_(db, path, sql), columns_(columns) {}
+  void row(const QByteArrayView* values) override {
+    sqlite3_stmt* s = insert_.handle();
+    for (int i = 0; i < columns_; ++i) {
+      const QByteArrayView v = values[i];
+      // Never a null pointer for a text: that would bind NULL instead of the empty text.
+      const int rc = v.data() ? sqlite3_bind_text64(s, i + 1, v.isEmpty() ? "" : v.data(), sqlite3_uint64(v.size()),
+                                                     SQLITE_STATIC, SQLITE_UTF8)
+                              : sqlite3_bind_null(s, i + 1);
+      if (rc != SQLITE_OK) {
+        sqlite3_clear_bindings(s);
+        insert_.reset();
+        raise(errors::Unspecified, QString::fromUtf8(sqlite3_errstr(rc)));
+      }
+    }
+    insert_.step();  // resets itself before it raises
+    sqlite3_reset(s);
+  }
+  void finish() override { insert_.reset(); }
+
+ private:
+  SqliteStatement insert_;
+  int columns_;
+};
+
 class SqliteEngine final : public Engine {
  public:
   SqliteEngine(const QString& path, bool readOnly, Progress& progress)
@@ -438,6 +469,9 @@ class SqliteEngine final : public Engine {
   QString source() const override { return path_; }
   std::unique_ptr<EngineStatement> prepare(const QString& sql) override {
     return std::make_unique<SqliteStatement>(db_, path_, sql);
+  }
+  std::unique_ptr<EngineAppend> append(const TableInfo& table, const QStringList& columns) override {
+    return std::make_unique<SqliteAppend>(db_, path_, appendStatement(table, columns), int(columns.size()));
   }
   QString translate(const QString& sql) override { return translateSql(sql); }
   long execute(const QString& sql) override;
