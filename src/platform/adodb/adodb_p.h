@@ -71,6 +71,15 @@ struct Progress {
   // Calls the tick once the interval has passed; false cancels the statement. Nothing thrown
   // escapes, and the connection is refused meanwhile.
   bool goOn();
+  // A wait on a server: the tick for a watched statement when there is one, else the
+  // application's wait dialog (Connection::setServerWait), made at the wait's first look and
+  // kept until endWait().
+  bool goOnWaiting(bool watched, const QString& server);
+  void endWait() { waiting = nullptr; }
+  std::function<bool()> waiting;
+
+ private:
+  bool call(const std::function<bool()>& f);
 };
 
 // One prepared statement of an engine. step() raises the layer's Error (after resetting itself).
@@ -157,6 +166,10 @@ class Engine {
   virtual void wrote(const TableInfo& /*table*/, Write /*write*/) {}
   // Progress::tick was set or cleared.
   virtual void watchProgress() = 0;
+  // Why the database can only be read although it was opened to write (empty: it can be written).
+  virtual QString readOnlyReason() const { return QString(); }
+  // What was connected, for the user: the file, or the database, server and user.
+  virtual QString connectedTo() const { return source(); }
 };
 
 // Opens a database file; raises with the path and the reason (missing, damaged, locked...).
