@@ -1,6 +1,7 @@
 // The database server on real networks: a network that stalls, a database made read-only, a
 // standby, a login refused. Every case is the server's alone: on a file they skip.
 #include "stalling_proxy.h"
+#include "test_cluster.h"
 #include "tst_adodb_fixture.h"
 
 #include <QElapsedTimer>
@@ -149,6 +150,100 @@ class TestAdodbNetwork : public QObject {
     rs.Open("select * from CustomTable", connection, adOpenStatic, adLockReadOnly);
     QCOMPARE(rs.FieldCount(), 3);
   }
+  // A database its administrator made read-only: opened read-only and said so; reading works
+  // (a query, a keyset, the schema), every write is refused with a clear message, nothing is
+  // changed. The session never turns the setting off.
+  void aReadOnlyDatabaseIsNotWritten() {
+    fixture::Database db;
+    {
+      Connection setup = db.openWithTables();
+      fixture::addPeople(setup, {{"Smith", "Paris"}});
+      setup.Execute("create table Notes (Line TEXT COLLATE NOCASE)");  // a collation of the layer's own
+    }
+    const QString name = QUrl(db.source()).path().mid(1);
+    test_server::run(QStringLiteral("ALTER DATABASE \"%1\" SET default_transaction_read_only = on").arg(name));
+    Connection connection = db.open();
+    QVERIFY2(connection.ReadOnlyReason().contains("read-only"), qPrintable(connection.ReadOnlyReason()));
+    QCOMPARE(records(connection), 1L);
+    QCOMPARE(firstValue(connection, "select count(*) from Notes where Line = 'x'"), QVariant(0LL));
+    Recordset rs;
+    rs.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
+    QCOMPARE(rs.Fields("Name").Value(), QVariant("Smith"));
+    rs.Fields("City").setValue("Rome");
+    auto refused = [&](const std::function<void()>& write) {
+      const auto error = errorOf(write);
+      QVERIFY(error);
+      QCOMPARE(error->Number(), errors::Unspecified);
+      QVERIFY2(error->Description().contains(QStringLiteral("%1 can only be read").arg(db.shownName())),
+               qPrintable(error->Description()));
+    };
+    refused([&] { rs.Update(); });
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Rome"));  // what was typed stays
+    rs.CancelUpdate();
+    refused([&] { connection.Execute("update CustomTable set [City] = 'x'"); });
+    refused([&] { connection.Execute("ALTER TABLE CustomTable ADD COLUMN [Phone] MEMO"); });
+    refused([&] {
+      Transaction transaction(connection);
+      connection.Execute("insert into FieldControl values ('Phone','Textfield','8','')");
+    });
+    QCOMPARE(firstValue(connection, "select [City] from CustomTable"), QVariant("Paris"));
+    // A database that can be written says nothing.
+    test_server::run(QStringLiteral("ALTER DATABASE \"%1\" RESET default_transaction_read_only").arg(name));
+    Connection writable = db.open();
+    QCOMPARE(writable.ReadOnlyReason(), QString());
+  }
+
+  // A standby is opened read-only (it refuses LISTEN): browse and search work, writes are
+  // refused. With both servers in a multi-host address and target_session_attrs=read-write the
+  // primary is taken; when the primary stops and the standby is promoted, the next call connects
+  // to it, and what was typed is saved there.
+  void aStandbyAndAFailover() {
+    QString missing;
+    if (test_server::StandbyPair::programs(&missing).isEmpty()) {
+      if (test_server::required()) QFAIL(qPrintable(missing));
+      QSKIP(qPrintable(missing));
+    }
+    test_server::StandbyPair pair(QStringLiteral("records"));
+    {
+      Connection setup;
+      setup.Open(fixture::connectionString(pair.primaryAddress()));
+      setup.Execute("create table FieldControl (fieldname TEXT, FieldType TEXT, FieldLength TEXT, FieldValues TEXT)");
+      setup.Execute("create table CustomTable (ID INTEGER PRIMARY KEY AUTOINCREMENT, [Name] MEMO, [City] MEMO)");
+      fixture::addPeople(setup, {{"Smith", "Paris"}, {"Jones", "Oslo"}});
+    }
+    pair.waitForStandby();
+
+    Connection standby;
+    standby.Open(fixture::connectionString(pair.standbyAddress()));
+    QVERIFY2(standby.ReadOnlyReason().contains("standby"), qPrintable(standby.ReadOnlyReason()));
+    QCOMPARE(records(standby), 2L);
+    QCOMPARE(firstValue(standby, "select [Name] from CustomTable where [City] like 'os%'"), QVariant("Jones"));
+    const auto refused = errorOf([&] { standby.Execute("update CustomTable set [City] = 'x'"); });
+    QVERIFY(refused);
+    QVERIFY2(refused->Description().contains("can only be read"), qPrintable(refused->Description()));
+
+    Connection connection;
+    connection.Open(fixture::connectionString(pair.bothAddress()));
+    QCOMPARE(connection.ReadOnlyReason(), QString());
+    QVERIFY2(connection.ConnectedTo().contains(pair.primaryAddress().section(u'@', 1).section(u'/', 0, 0)),
+             qPrintable(connection.ConnectedTo()));
+    Recordset rs;
+    rs.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
+    rs.Fields("City").setValue("Typed");
+    pair.stopPrimary();
+    const auto lost = errorOf([&] { rs.Update(); });
+    QVERIFY(lost);
+    QVERIFY2(lost->Description().contains("cannot be reached"), qPrintable(lost->Description()));
+    QCOMPARE(rs.EditMode(), adEditInProgress);
+    QCOMPARE(rs.Fields("City").Value(), QVariant("Typed"));
+    pair.promoteStandby();
+    rs.Update();
+    QCOMPARE(pair.valueOnStandby("select \"city\" from \"customtable\" where \"id\" = 1"), QString("Typed"));
+    QVERIFY2(connection.ConnectedTo().contains(pair.standbyAddress().section(u'@', 1).section(u'/', 0, 0)),
+             qPrintable(connection.ConnectedTo()));
+    QCOMPARE(connection.ReadOnlyReason(), QString());
+  }
+
 };
 
 QTEST_GUILESS_MAIN(TestAdodbNetwork)
