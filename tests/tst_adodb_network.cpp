@@ -117,6 +117,9 @@ class TestAdodbNetwork : public QObject {
       QVERIFY2(took.elapsed() < 8000, qPrintable(QString::number(took.elapsed())));
     }
     proxy.resume();
+    // The rest of the same action fails at once; the next action (after the event loop) connects.
+    QCOMPARE(errorNumber([&] { records(connection); }), errors::Unspecified);
+    QCoreApplication::processEvents();
     QCOMPARE(records(connection), 2L);
     // What was sent before the stall reaches the server now: the write was in a transaction of
     // its own, never committed.
@@ -146,6 +149,7 @@ class TestAdodbNetwork : public QObject {
     QVERIFY2(pressed.elapsed() < 1000, qPrintable(QString::number(pressed.elapsed())));
     connection.setProgress({});
     proxy.resume();
+    QCoreApplication::processEvents();
     Recordset rs;
     rs.Open("select * from CustomTable", connection, adOpenStatic, adLockReadOnly);
     QCOMPARE(rs.FieldCount(), 3);
@@ -237,6 +241,7 @@ class TestAdodbNetwork : public QObject {
     QCOMPARE(rs.EditMode(), adEditInProgress);
     QCOMPARE(rs.Fields("City").Value(), QVariant("Typed"));
     pair.promoteStandby();
+    QCoreApplication::processEvents();  // the next action
     rs.Update();
     QCOMPARE(pair.valueOnStandby("select \"city\" from \"customtable\" where \"id\" = 1"), QString("Typed"));
     QVERIFY2(connection.ConnectedTo().contains(pair.standbyAddress().section(u'@', 1).section(u'/', 0, 0)),

@@ -15,6 +15,7 @@
 
 #include <libpq-fe.h>
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QtEndian>
 
@@ -33,6 +34,8 @@ const char* const kSchemaChannel = "pelmora_schema";
 // BeginTrans takes this transaction-level advisory lock, so two field designers never interleave.
 constexpr qint64 kDesignLock = 0x70656c6d6f7261;
 constexpr const char* kConnectTimeoutSeconds = "10";
+// A connection attempt that failed after this long met a network that does not answer.
+constexpr qint64 kSlowConnectMs = 1000;
 
 // The spelling an object's comment gives, when the layer wrote it; else Null. Read by the server:
 // a parser here would drop a leading U+FEFF of a name.
@@ -300,6 +303,7 @@ class PgEngine final : public Engine {
   void setUpSession();
   void hearNews();
   void abandonActive();
+  void markUnreachable();
   void quietRollback();
   QVariant queryValue(const QString& sql, int column);
   void run(const QString& sql);
@@ -320,6 +324,7 @@ class PgEngine final : public Engine {
   QString readOnlyReason_;
   bool standby_ = false;
   PgStatement* active_ = nullptr;
+  std::shared_ptr<bool> unreachable_ = std::make_shared<bool>(false);  // see markUnreachable
   bool nocaseReady_ = false;
   qint64 othersWrote_ = 0;
   qint64 ownWrites_ = 0;
@@ -696,9 +701,15 @@ PGconn* PgEngine::live(PgStatement* starting) {
   if (starting && active_ && active_ != starting) active_->drain();
   if (link_.up()) return link_.link();
   active_ = nullptr;  // a statement met the loss and failed with it
+  if (*unreachable_)
+    raise(errors::Unspecified,
+          QStringLiteral("The database server %1 cannot be reached (%2).").arg(server_, link_.failure()));
+  QElapsedTimer took;
+  took.start();
   try {
     connect();
   } catch (const Error& error) {
+    if (error.Number() == errors::OperationCancelled || took.elapsed() >= kSlowConnectMs) markUnreachable();
     if (error.Number() == errors::OperationCancelled) throw;
     throw Error(error.Number(), error.Description());
   }
@@ -725,6 +736,7 @@ void PgEngine::await(bool watched) {
     link_.awaitResult(watched);
   } catch (const Error&) {
     abandonActive();
+    markUnreachable();
     throw;
   }
 }
@@ -734,8 +746,24 @@ bool PgEngine::awaitInput(bool watched) {
     return link_.awaitInput(watched);
   } catch (const Error&) {
     abandonActive();
+    markUnreachable();
     throw;
   }
+}
+
+// A connection given up on (no answer, or Cancel) is not tried again by the rest of the same
+// action, which would wait on the network once more for each of its calls: the calls fail at
+// once until control is back in the event loop, and the next action connects again.
+void PgEngine::markUnreachable() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  *unreachable_ = true;
+  QMetaObject::invokeMethod(
+      app,
+      [flag = std::weak_ptr<bool>(unreachable_)] {
+        if (const std::shared_ptr<bool> unreachable = flag.lock()) *unreachable = false;
+      },
+      Qt::QueuedConnection);
 }
 
 void PgEngine::discardResults() {
