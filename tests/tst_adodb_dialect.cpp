@@ -265,6 +265,42 @@ class TestAdodbDialect : public QObject {
     QCOMPARE(rs.FieldName(0), name);
   }
 
+  // Names the server keeps for itself are fields like any other, on both stores: the hidden row
+  // number's name (any case) and the server's own columns. Each is added, listed, holds a value,
+  // and is dropped again.
+  void namesTheServerKeepsAreFieldsLikeAnyOther_data() {
+    QTest::addColumn<QString>("caption");
+    for (const char* caption : {"pelmora_row", "PELMORA_ROW", "xmin", "XMax", "cmin", "cmax", "ctid", "tableoid"})
+      QTest::newRow(caption) << QString::fromLatin1(caption);
+  }
+
+  void namesTheServerKeepsAreFieldsLikeAnyOther() {
+    QFETCH(QString, caption);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::addPeople(connection, {{"Smith", "Paris"}});
+    connection.Execute(QStringLiteral("ALTER TABLE `CustomTable` ADD COLUMN [%1] MEMO").arg(caption));
+    Recordset schema = connection.OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("CustomTable")});
+    QStringList listed;
+    for (; !schema.IsEOF(); schema.MoveNext()) listed << schema.Fields("COLUMN_NAME").Value().toString();
+    QCOMPARE(listed, QStringList({"ID", "Name", "City", caption}));
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from CustomTable"), connection, adOpenKeyset, adLockOptimistic);
+    QCOMPARE(rs.FieldCount(), 4);
+    QCOMPARE(rs.FieldName(3), caption);
+    rs.Fields(3).setValue(QStringLiteral("kept"));
+    rs.Update();
+    rs.Close();
+    rs.Open(QStringLiteral("select [%1] from CustomTable where [%1] = 'kept'").arg(caption), connection,
+            adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.RecordCount(), 1L);
+    QCOMPARE(rs.FieldName(0), caption);
+    rs.Close();
+    connection.Execute(QStringLiteral("ALTER TABLE `CustomTable` DROP COLUMN [%1]").arg(caption));
+    rs.Open(QStringLiteral("select * from CustomTable"), connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.FieldCount(), 3);
+  }
+
   void like_data() {
     QTest::addColumn<QVariant>("text");
     QTest::addColumn<QVariant>("pattern");

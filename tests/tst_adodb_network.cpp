@@ -84,6 +84,8 @@ class TestAdodbNetwork : public QObject {
     if (call == "reconnect") {  // the connection is lost, and the network with it
       const QString pid = firstValue(connection, "select pg_backend_pid()").toString();
       test_server::run(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+      QElapsedTimer waited;  // until a call meets the loss (the server ends the session a moment later)
+      for (waited.start(); errorNumber([&] { records(connection); }) == 0;) QVERIFY(waited.elapsed() < 10000);
     }
     proxy.stall();
     std::optional<Error> error;
@@ -129,8 +131,9 @@ class TestAdodbNetwork : public QObject {
     QCOMPARE(firstValue(setup, "select [City] from CustomTable where ID = 1"), QVariant("y"));
   }
 
-  // A progress function of the call's own (a field delete's) is asked as before: its Cancel gives
-  // control back within a second on a stalled network too.
+  // A progress function of the call's own (a field delete's) is asked about the call's work, the
+  // application's wait dialog about the layer's own statements around it: either Cancel gives
+  // control back within a second on a stalled network.
   void aStalledStatementWatchedByItsOwnProgress() {
     fixture::Database db;
     Connection setup = db.openWithTables();
@@ -143,10 +146,14 @@ class TestAdodbNetwork : public QObject {
       if (!pressed.isValid()) pressed.start();
       return false;
     });
+    std::optional<WaitDialog> dialog(std::in_place, true);
     const auto error = errorOf([&] { connection.Execute("ALTER TABLE CustomTable DROP COLUMN [City]"); });
     QVERIFY(error);
     QCOMPARE(error->Number(), errors::OperationCancelled);
-    QVERIFY2(pressed.elapsed() < 1000, qPrintable(QString::number(pressed.elapsed())));
+    const QElapsedTimer& first = pressed.isValid() ? pressed : dialog->pressed;
+    QVERIFY(first.isValid());
+    QVERIFY2(first.elapsed() < 1000, qPrintable(QString::number(first.elapsed())));
+    dialog.reset();
     connection.setProgress({});
     proxy.resume();
     QCoreApplication::processEvents();

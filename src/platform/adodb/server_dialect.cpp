@@ -2,7 +2,8 @@
 //
 // Names: a [bracketed], `backquoted`, "double-quoted" or bare name names the same object whatever
 // its ASCII case, as on the file: every name is written double-quoted with its ASCII letters
-// lower-cased (and, past the server's 63 bytes, shortened by a hash). The spelling the statement
+// lower-cased (and, past the server's 63 bytes, shortened by a hash); the names of the server's
+// own columns (xmin, ctid...) are written upper-cased instead, a name no other one becomes. The spelling the statement
 // gave a table or column it creates is kept in the object's comment, so that names read back
 // keep their case.
 // Types: Access and SQLite column types become the server's (MEMO and the other text types
@@ -496,10 +497,19 @@ void Translator::functionCall(size_t at) {
 
 }  // namespace
 
+// The server's own columns of every table: a column of that name is refused there.
+bool isSystemColumn(const QString& lower) {
+  static const QStringList names = {QStringLiteral("xmin"), QStringLiteral("xmax"), QStringLiteral("cmin"),
+                                    QStringLiteral("cmax"), QStringLiteral("ctid"), QStringLiteral("tableoid")};
+  return names.contains(lower);
+}
+
 QString serverName(const QString& name) {
   QString lower = name;
   for (QChar& c : lower)
     if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + 32);
+  // Upper case, which no other name becomes: the comment keeps the spelling as written.
+  if (isSystemColumn(lower)) return lower.toUpper();
   const QByteArray utf8 = lower.toUtf8();
   if (utf8.size() <= kMaxNameBytes) return lower;
   // A prefix that ends on a whole character, then a hash of the whole name.

@@ -77,7 +77,7 @@ const QString kSchemaColumns =
         "CROSS JOIN LATERAL (SELECT obj_description(c.oid, 'pg_class') AS td, "
         "col_description(c.oid, a.attnum) AS cd) AS d "
         "WHERE c.relkind IN ('r', 'p') AND c.relnamespace = current_schema()::regnamespace "
-        "AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> '%4') AS x "
+        "AND a.attnum > 0 AND NOT a.attisdropped AND NOT (a.attname = '%4' AND a.attidentity = 'a')) AS x "
         "WHERE ($1::text IS NULL OR lower(t COLLATE \"C\") = lower($1::text COLLATE \"C\")) "
         "AND ($2::text IS NULL OR lower(col COLLATE \"C\") = lower($2::text COLLATE \"C\")) "
         "ORDER BY t COLLATE \"C\", ordinal")
@@ -90,12 +90,12 @@ const QString kDescribeTable =
         "SELECT coalesce(%1, c.relname::text), a.attname, coalesce(%2, a.attname::text), "
         "format_type(a.atttypid, a.atttypmod), a.atttypid IN (20, 21, 23) AND EXISTS (SELECT 1 FROM "
         "pg_index AS i WHERE i.indrelid = c.oid AND i.indisprimary AND i.indnatts = 1 AND i.indkey[0] = "
-        "a.attnum) FROM pg_class AS c JOIN pg_attribute AS a ON a.attrelid = c.oid "
+        "a.attnum), a.attname = '%3' AND a.attidentity = 'a' FROM pg_class AS c JOIN pg_attribute AS a ON a.attrelid = c.oid "
         "CROSS JOIN LATERAL (SELECT obj_description(c.oid, 'pg_class') AS td, "
         "col_description(c.oid, a.attnum) AS cd) AS d "
         "WHERE c.relname = $1 AND c.relnamespace = current_schema()::regnamespace "
         "AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")
-        .arg(commentedName(QStringLiteral("d.td")), commentedName(QStringLiteral("d.cd")));
+        .arg(commentedName(QStringLiteral("d.td")), commentedName(QStringLiteral("d.cd")), kHiddenRowNumber);
 
 const QString kColumnSpellings =
     QStringLiteral("SELECT attnum, coalesce(%1, attname::text) FROM pg_attribute CROSS JOIN LATERAL "
@@ -437,7 +437,7 @@ void PgStatement::describe(const PGresult* result) {
     const char* field = PQfname(result, c);
     const QString name = textValue(field, qsizetype(std::strlen(field)));  // a leading U+FEFF stays
     const Oid table = PQftable(result, c);
-    if (application_ && table != InvalidOid && name == kHiddenRowNumber) continue;
+    if (application_ && table != InvalidOid && name == kHiddenRowNumber && PQftype(result, c) == kInt8Oid) continue;
     columns_.push_back(c);
     types_.push_back(PQftype(result, c));
     names_.push_back(name);
@@ -973,7 +973,7 @@ std::optional<TableInfo> PgEngine::describeTable(const QString& table) {
   while (statement.step()) {
     found = true;
     info.name = text(0);
-    if (text(1) == kHiddenRowNumber) {
+    if (cellValue(statement.cell(5, number)).toLongLong() != 0) {
       hidden = true;
       continue;
     }

@@ -21,8 +21,6 @@ constexpr qint64 kCancelWaitMs = 800;
 constexpr qint64 kSilenceMarginMs = 5000;
 // Without a time limit on the server, an answer is still not waited for longer than this.
 constexpr qint64 kLongestSilenceMs = 3600 * 1000;
-// How long the layer's own statements wait before the progress function is asked about them.
-constexpr qint64 kBookkeepingPatienceMs = 300;
 // libpq bounds each host's attempt by connect_timeout; this bounds the whole of it.
 constexpr qint64 kLongestConnectMs = 120 * 1000;
 
@@ -125,11 +123,10 @@ qint64 ServerLink::silenceLimitMs() const {
   return limit > 0 ? limit + kSilenceMarginMs : kLongestSilenceMs;
 }
 
-// The layer's own statements (BEGIN, COMMIT, a notification) are quick: the progress function
-// is asked about them only once the server has been silent for a while, as on a stalled network.
-bool ServerLink::goOn(bool watched) {
-  return progress_.goOnWaiting(watched || heard_.elapsed() >= kBookkeepingPatienceMs, server_);
-}
+// The layer's own statements (BEGIN, COMMIT, a notification) are never cancelled by the call's
+// progress function, which is about the call's work: only the application's wait dialog shows
+// for them, when the network holds them.
+bool ServerLink::goOn(bool watched) { return progress_.goOnWaiting(watched, server_); }
 
 void ServerLink::awaitResult(bool watched) {
   while (conn_ && PQisBusy(conn_))
