@@ -256,6 +256,33 @@ class TestAdodbNetwork : public QObject {
     QCOMPARE(connection.ReadOnlyReason(), QString());
   }
 
+  // A login refused and a database missing are not a server out of reach: each is said as it is,
+  // naming the user or the database, never a password.
+  void aRefusedLoginAndAMissingDatabaseAreSaid() {
+    fixture::Database db;
+    test_server::run(QStringLiteral("DROP ROLE IF EXISTS pelmora_clerk"));
+    test_server::run(QStringLiteral("CREATE ROLE pelmora_clerk LOGIN PASSWORD 'Right0ne'"));
+    const QByteArray saved = qgetenv("PGPASSWORD");
+    qputenv("PGPASSWORD", "Wr0ngOne");
+    QUrl clerk(db.source());
+    clerk.setUserName(QStringLiteral("pelmora_clerk"));
+    clerk.setHost(QStringLiteral("127.0.0.1"));  // a password is asked over TCP
+    Connection connection;
+    const auto refused = errorOf([&] { connection.Open(fixture::connectionString(clerk.toString())); });
+    qputenv("PGPASSWORD", saved);
+    test_server::run(QStringLiteral("DROP ROLE pelmora_clerk"));
+    QVERIFY(refused);
+    QVERIFY2(refused->Description().contains("refused the login for user pelmora_clerk"),
+             qPrintable(refused->Description()));
+    QVERIFY(!refused->Description().contains("Wr0ngOne"));
+
+    QUrl missing(db.source());
+    missing.setPath(QStringLiteral("/pelmora_nowhere"));
+    const auto gone = errorOf([&] { connection.Open(fixture::connectionString(missing.toString())); });
+    QVERIFY(gone);
+    QVERIFY2(gone->Description().startsWith("The database pelmora_nowhere does not exist on the database server "),
+             qPrintable(gone->Description()));
+  }
 };
 
 QTEST_GUILESS_MAIN(TestAdodbNetwork)

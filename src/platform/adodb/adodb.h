@@ -425,5 +425,9 @@ QString translateSql(const QString& sql);
 // Whether a Data Source names a database server (a postgresql:// or postgres:// address) rather
 // than a file.
 bool isServerAddress(const QString& dataSource);
+// A Data Source as it may be shown: a file's path as it is; a server address with every setting
+// but a password, as postgresql://user@host:port/database?... (an address libpq cannot read is
+// not quoted at all).
+QString shownAddress(const QString& dataSource);
 
 }  // namespace adodb

@@ -16,6 +16,7 @@
 #include <libpq-fe.h>
 
 #include <QCoreApplication>
+#include <QUrl>
 #include <QScopeGuard>
 #include <QtEndian>
 
@@ -1093,6 +1094,35 @@ QString PgEngine::spelling(const std::pair<Oid, int>& origin, const QString& nam
 }
 
 }  // namespace
+
+QString shownAddress(const QString& dataSource) {
+  if (!isServerAddress(dataSource)) return dataSource;
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(dataSource.trimmed().toUtf8().constData(), &error);
+  PQfreemem(error);
+  if (!options) return QStringLiteral("a server address that cannot be read");
+  QString user, database;
+  QStringList hosts, ports, settings;
+  auto encoded = [](const QString& text) { return QString::fromUtf8(QUrl::toPercentEncoding(text)); };
+  for (const PQconninfoOption* o = options; o->keyword; ++o) {
+    if (!o->val || !*o->val || std::strcmp(o->keyword, "password") == 0) continue;
+    const QString value = QString::fromUtf8(o->val);
+    if (std::strcmp(o->keyword, "user") == 0) user = value;
+    else if (std::strcmp(o->keyword, "dbname") == 0) database = value;
+    else if (std::strcmp(o->keyword, "host") == 0) hosts = value.split(QLatin1Char(','));
+    else if (std::strcmp(o->keyword, "port") == 0) ports = value.split(QLatin1Char(','));
+    else settings << QLatin1String(o->keyword) + QLatin1Char('=') + encoded(value);
+  }
+  PQconninfoFree(options);
+  QStringList servers;
+  for (int i = 0; i < std::max(hosts.size(), ports.size()); ++i) {
+    const QString port = ports.value(i, ports.size() == 1 ? ports.value(0) : QString());
+    servers << encoded(hosts.value(i)) + (port.isEmpty() ? QString() : QLatin1Char(':') + port);
+  }
+  return QStringLiteral("postgresql://%1%2/%3%4")
+      .arg(user.isEmpty() ? QString() : encoded(user) + QLatin1Char('@'), servers.join(QLatin1Char(',')),
+           encoded(database), settings.isEmpty() ? QString() : QLatin1Char('?') + settings.join(QLatin1Char('&')));
+}
 
 std::unique_ptr<Engine> openServer(const QString& address, bool readOnly, Progress& progress) {
   return std::make_unique<PgEngine>(address, readOnly, progress);
