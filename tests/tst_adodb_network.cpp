@@ -283,6 +283,18 @@ class TestAdodbNetwork : public QObject {
     QVERIFY2(gone->Description().startsWith("The database pelmora_nowhere does not exist on the database server "),
              qPrintable(gone->Description()));
   }
+  // Two users adding the same field at once: the second is told so in words, not the server's.
+  void theSameFieldAddedByTwoUsers() {
+    fixture::Database db;
+    Connection first = db.openWithTables();
+    Connection second = db.open();
+    first.Execute("ALTER TABLE `CustomTable` ADD COLUMN [Phone] MEMO");
+    const auto error = errorOf([&] { second.Execute("ALTER TABLE `CustomTable` ADD COLUMN [PHONE] MEMO"); });
+    QVERIFY(error);
+    QVERIFY2(error->Description().startsWith("The field \"PHONE\" already exists on the database server") &&
+                 error->Description().contains("another user may have added it"),
+             qPrintable(error->Description()));
+  }
 };
 
 QTEST_GUILESS_MAIN(TestAdodbNetwork)

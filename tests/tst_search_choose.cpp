@@ -4,6 +4,7 @@
 #include "odd_files.h"
 #include "data/schema.h"
 #include "search_fixture.h"
+#include "stalling_proxy.h"
 
 #include <QTabBar>
 
@@ -248,6 +249,34 @@ class TestSearchChoose : public QObject {
       QCOMPARE(w->choices(), 0);
       QVERIFY2(!counter(f).startsWith("Record 2 of"), qPrintable(counter(f)));
     });
+  }
+
+  // A search with the server gone says so once: one message naming the server, the window stays.
+  void aSearchWithTheServerDownSaysSoOnce() {
+    if (!onServer()) QSKIP("about a database server");
+    AppFixture app;
+    addPeople(app);
+    std::optional<test_server::StallingProxy> proxy(std::in_place, test_server::serverHost(), test_server::serverPort());
+    app.useServer(proxy->through(app.databasePath()));
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    int boxes = 0;  // shown so far
+    int boxesOfTheSearch = -1;
+    const QList<MessageBoxSeen> seen = answeringBoxesWith(
+        QStringList(10, QStringLiteral("OK")),
+        [&] {
+          withSearchWindow(f, [&](Form4* w) {
+            proxy.reset();  // the server's port closes, and every connection through it
+            w->Text1->setText("Sm");
+            w->Check3->press();
+            QVERIFY(QTest::qWaitFor([w] { return !w->searching(); }, 20000));
+            boxesOfTheSearch = boxes;
+            QVERIFY(w->isVisible());
+          });
+        },
+        [&](int) { ++boxes; });
+    QCOMPARE(boxesOfTheSearch, 1);
+    QVERIFY2(seen[0].text.contains("cannot be reached"), qPrintable(seen[0].text));
   }
 
   // The smallest and the largest 64-bit key, chosen from either side.

@@ -812,6 +812,16 @@ QString PgEngine::respell(QString message) const {
   return message;
 }
 
+// What the server's "column "x" of relation "t" already exists" names, in the user's words.
+QString alreadyThere(const QString& message) {
+  const int open = message.indexOf(QLatin1Char('"'));
+  const int close = open < 0 ? -1 : message.indexOf(QLatin1Char('"'), open + 1);
+  if (close < 0) return QStringLiteral("It");
+  const QString name = message.mid(open, close - open + 1);
+  return message.startsWith(QLatin1String("column")) ? QStringLiteral("The field %1").arg(name)
+                                                    : QStringLiteral("The table %1").arg(name);
+}
+
 QString PgEngine::describeError(const QString& state, const QString& message) const {
   if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
     return QStringLiteral("Another user is changing the same records on the database server %1 (%2).")
@@ -821,6 +831,10 @@ QString PgEngine::describeError(const QString& state, const QString& message) co
         .arg(server_, message);
   if (state == QLatin1String("2200H"))
     return QStringLiteral("The largest record number has been reached; no more records can be added.");
+  if (state == QLatin1String("42701") || state == QLatin1String("42P07"))
+    return QStringLiteral("%1 already exists on the database server %2: another user may have added it at the same "
+                          "time. Nothing was changed.")
+        .arg(alreadyThere(message), server_);
   if (state == QLatin1String("25006"))
     return QStringLiteral("The database %1 can only be read (%2): nothing was changed.")
         .arg(server_, readOnlyReason_.isEmpty() ? message : readOnlyReason_);
