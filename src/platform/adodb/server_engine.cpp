@@ -187,6 +187,7 @@ class PgStatement final : public EngineStatement {
   void describe(const PGresult* result);
   [[noreturn]] void fail(PGresult* error);
   void endOwn(bool commit);
+  void prepareOnServer(const std::vector<Oid>& types);
 
   PgEngine& engine_;
   QString sql_;
@@ -194,6 +195,10 @@ class PgStatement final : public EngineStatement {
   bool application_;
   bool script_;
   bool ownTransaction_ = false;
+  int runs_ = 0;
+  QByteArray name_;              // prepared on the server under this name, else empty
+  quint64 preparedOn_ = 0;       // the connection it was prepared on (see PgEngine::generation)
+  std::vector<Oid> preparedTypes_;
   std::vector<Param> params_;
   State state_ = State::Ready;
   bool described_ = false;
@@ -289,6 +294,22 @@ class PgEngine final : public Engine {
   void tickWhileReading() { link_.look(true); }
   // Reads what is left of the running statement's results, as long as the wait allows.
   void discardResults();
+  // Prepared statements: named per connection; each connection made counts as a generation
+  // of its own (what was prepared on an earlier one is gone with it).
+  quint64 generation() const { return generation_; }
+  QByteArray statementName() { return QByteArray("pelmora_") + QByteArray::number(++statements_); }
+  // Statements prepared on the server are let go a few at a time, outside a transaction (where a
+  // failure could not cost anything else).
+  void forgetPrepared(const QByteArray& name, quint64 generation) {
+    if (generation == generation_) unused_ << QStringLiteral("DEALLOCATE %1").arg(QString::fromLatin1(name));
+  }
+  void letGoOfUnused() {
+    if (unused_.size() < 8 || inTransaction() || active_) return;
+    try {
+      run(std::exchange(unused_, QStringList()).join(QStringLiteral("; ")));
+    } catch (const Error&) {
+    }
+  }
   // A transaction of the layer's own around one write.
   void beginOwn() { run(QStringLiteral("BEGIN")); }
   void commitOwn();
@@ -326,6 +347,9 @@ class PgEngine final : public Engine {
   bool standby_ = false;
   PgStatement* active_ = nullptr;
   std::shared_ptr<bool> unreachable_ = std::make_shared<bool>(false);  // see markUnreachable
+  quint64 generation_ = 0;
+  quint64 statements_ = 0;
+  QStringList unused_;  // DEALLOCATE statements still to send
   bool nocaseReady_ = false;
   qint64 othersWrote_ = 0;
   qint64 ownWrites_ = 0;
@@ -342,6 +366,7 @@ PgStatement::~PgStatement() {
   } catch (...) {
     // A connection lost while reading what was left: nothing to give back.
   }
+  if (!name_.isEmpty()) engine_.forgetPrepared(name_, preparedOn_);
 }
 
 void PgStatement::bind(int index, const QVariant& value) {
@@ -404,6 +429,7 @@ void PgStatement::bind(int index, const Cell& cell) {
 
 void PgStatement::start() {
   PGconn* conn = engine_.live(this);
+  if (!script_) engine_.letGoOfUnused();
   if (!script_ && isWrite(sql_) && !engine_.inTransaction()) {
     engine_.beginOwn();
     ownTransaction_ = true;
@@ -422,13 +448,49 @@ void PgStatement::start() {
       formats[i] = params_[i].format;
       types[i] = params_[i].type;
     }
-    sent = PQsendQueryParams(conn, text_.constData(), int(params_.size()), types.data(), values.data(),
-                             lengths.data(), formats.data(), 0);
+    // A statement run again (a cursor's read of the next record) is prepared once on the server,
+    // so that the server neither parses nor plans it at each run.
+    if (++runs_ == 2 || (!name_.isEmpty() && (preparedOn_ != engine_.generation() || preparedTypes_ != types)))
+      prepareOnServer(types);
+    conn = engine_.connection();
+    sent = name_.isEmpty()
+               ? PQsendQueryParams(conn, text_.constData(), int(params_.size()), types.data(), values.data(),
+                                   lengths.data(), formats.data(), 0)
+               : PQsendQueryPrepared(conn, name_.constData(), int(params_.size()), values.data(), lengths.data(),
+                                     formats.data(), 0);
     if (sent) PQsetSingleRowMode(conn);
   }
   if (!sent) engine_.raiseLost(sql_);
   state_ = State::Running;
   engine_.started(this);
+}
+
+void PgStatement::prepareOnServer(const std::vector<Oid>& types) {
+  if (!name_.isEmpty()) engine_.forgetPrepared(std::exchange(name_, QByteArray()), preparedOn_);
+  const QByteArray name = engine_.statementName();
+  PGconn* conn = engine_.connection();
+  if (!PQsendPrepare(conn, name.constData(), text_.constData(), int(types.size()), types.data()))
+    engine_.raiseLost(sql_);
+  engine_.started(nullptr);
+  PGresult* error = nullptr;
+  try {
+    engine_.await(false);
+    while (PGresult* result = PQgetResult(engine_.connection())) {
+      if (PQresultStatus(result) != PGRES_COMMAND_OK && !error)
+        error = result;
+      else
+        PQclear(result);
+    }
+  } catch (const Error&) {
+    PQclear(error);
+    engine_.finished(nullptr);
+    throw;
+  }
+  engine_.finished(nullptr);
+  if (error) engine_.raiseResult(error, sql_);
+  name_ = name;
+  preparedOn_ = engine_.generation();
+  preparedTypes_ = types;
 }
 
 void PgStatement::describe(const PGresult* result) {
@@ -657,6 +719,8 @@ void PgEngine::connect() {
     link_.drop();
     raise(errors::Unspecified, connectFailure(server_, user, db, reason));
   }
+  ++generation_;
+  unused_.clear();
   setUpSession();
 }
 
