@@ -6,6 +6,7 @@
 #include "search_fixture.h"
 #include "stalling_proxy.h"
 
+#include <QAction>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -693,6 +694,31 @@ class TestForm1Users : public QObject {
     QCOMPARE(app.records()[0][1].toString(), QString("Anna"));
     QCOMPARE(app.records()[0][2].toString(), QString("Oslo"));
   }
+  // Help > About names the database as connected: on a server the database, the server and the
+  // user once libpq applied the address's settings, never an address or a password.
+  void aboutNamesTheDatabaseAsConnected() {
+    AppFixture app;
+    app.addFields({text("Name")});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    QString shown;
+    onNextModal([&](QWidget* w) {
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        shown = box->informativeText();
+        box->accept();
+      }
+    });
+    f->findChild<QAction*>("actionAbout")->trigger();
+    if (onServer()) {
+      QVERIFY2(shown.contains(QStringLiteral("the database %1 on the server ").arg(app.databaseName())) &&
+                   shown.contains(QStringLiteral(", as %1").arg(qEnvironmentVariable("PGUSER", "postgres"))) &&
+                   !shown.contains("postgresql://"),
+               qPrintable(shown));
+    } else {
+      QVERIFY2(shown.contains(app.databasePath()), qPrintable(shown));
+    }
+  }
+
   // The network stalls during Save (a proxy stops forwarding and closes nothing): after half a
   // second the window shows that it waits for the server, with Cancel; Cancel gives control back
   // within a second whatever the network does, the message says the save was cancelled, what was
