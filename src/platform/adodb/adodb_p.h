@@ -269,6 +269,13 @@ class LikePattern {
   // letter a class of every character that folds as it does, characters outside ASCII letters
   // and digits written as \u or \U escapes.
   QString regex() const;
+  // The same matches written for the server's ILIKE under the "C" collation (escaped with \),
+  // when that gives exactly these matches; else empty.
+  QString asciiInsensitiveLike() const;
+  // When the only % of the pattern is its last character: how many characters come before it
+  // (each literal, _ and set is one), else -1; and those characters as an anchored expression.
+  int prefixLength() const;
+  QString prefixRegex() const;
 
  private:
   enum class Op : uint8_t { Literal, One, Any, Set };
@@ -286,6 +293,7 @@ class LikePattern {
   bool compileSet(const unsigned char*& p, const unsigned char* end);
   bool matchesItem(const Item& item, char32_t c, char32_t folded) const;
   QString regexSet(const Item& item) const;
+  QString regexOf(size_t count) const;  // of the first count items
   std::vector<Item> items_;
   std::vector<Range> ranges_;
   char32_t escape_;
