@@ -474,8 +474,10 @@ void PgStatement::prepareOnServer(const std::vector<Oid>& types) {
   engine_.started(nullptr);
   PGresult* error = nullptr;
   try {
-    engine_.await(false);
-    while (PGresult* result = PQgetResult(engine_.connection())) {
+    for (;;) {  // every result waited for as any other: PQgetResult alone would wait without end
+      engine_.await(false);
+      PGresult* result = PQgetResult(engine_.connection());
+      if (!result) break;
       if (PQresultStatus(result) != PGRES_COMMAND_OK && !error)
         error = result;
       else
@@ -801,7 +803,7 @@ void PgEngine::await(bool watched) {
     link_.awaitResult(watched);
   } catch (const Error&) {
     abandonActive();
-    markUnreachable();
+    if (link_.networkHeld()) markUnreachable();
     throw;
   }
 }
@@ -811,7 +813,7 @@ bool PgEngine::awaitInput(bool watched) {
     return link_.awaitInput(watched);
   } catch (const Error&) {
     abandonActive();
-    markUnreachable();
+    if (link_.networkHeld()) markUnreachable();
     throw;
   }
 }

@@ -185,6 +185,13 @@ void ServerLink::drop() {
 }
 
 void ServerLink::giveUp(bool cancelled, const QString& why) {
+  // A cancel request that got through says the network carries: only the answer was slow.
+  bool delivered = false;
+  if (cancelled && cancelling_) {
+    const std::lock_guard<std::mutex> lock(cancelling_->mutex);
+    delivered = cancelling_->sent;
+  }
+  networkHeld_ = !delivered;
   drop();
   if (cancelled) {
     dropped_ = QStringLiteral("the connection was closed after a cancel");

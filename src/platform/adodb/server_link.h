@@ -55,6 +55,9 @@ class ServerLink {
   void drop();
   // Why the connection is down, for a description.
   QString failure() const;
+  // The last wait given up on met a network that carries nothing (no answer, and no cancel
+  // request got through), rather than a slow answer.
+  bool networkHeld() const { return networkHeld_; }
 
  private:
   void cancel();
@@ -67,6 +70,7 @@ class ServerLink {
   QString server_;
   QString dropped_;        // why it was dropped
   bool cancelled_ = false;
+  bool networkHeld_ = false;
   QElapsedTimer heard_;    // since the server last said something
   QElapsedTimer cancelledAt_;
   struct CancelRequest {
