@@ -62,7 +62,7 @@ void printHelp(QTextStream& out) {
          "  --version      show the version and end\n"
          "\n"
          "The database is "
-      << Access1::defaultDatabasePath()
+      << adodb::shownAddress(Access1::defaultDatabasePath())  // never a password
       << ".\n"
          "It sits beside the program when it is there or when the program runs from a folder it\n"
          "can write; an installed program keeps it in $XDG_DATA_HOME/pelmora\n"

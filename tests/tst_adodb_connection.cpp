@@ -727,6 +727,8 @@ class TestAdodbConnection : public QObject {
     QTest::addColumn<QString>("address");
     QTest::newRow("user:password@") << "postgresql://pelmora:Tr0ub4dor@localhost:5432/members";
     QTest::newRow("password= in the query") << "postgres://pelmora@localhost/members?password=Tr0ub4dor";
+    // libpq's own message would quote the mistyped part, password and all.
+    QTest::newRow("a mistyped percent-encoding") << "postgresql://pelmora:Tr0ub4dor%zz@localhost:5432/members";
   }
 
   void aPasswordInTheServerAddressIsRefused() {
@@ -735,8 +737,9 @@ class TestAdodbConnection : public QObject {
     const auto error = errorOf([&] { connection.Open(fixture::connectionString(address)); });
     QVERIFY(error);
     QCOMPARE(error->Number(), errors::Unspecified);
-    QVERIFY2(error->Description().contains("password"), qPrintable(error->Description()));
-    QVERIFY(!error->Description().contains("Tr0ub4dor"));
+    QVERIFY2(error->Description().contains("password") || error->Description().contains("cannot be read"),
+             qPrintable(error->Description()));
+    QVERIFY2(!error->Description().contains("Tr0ub4dor"), qPrintable(error->Description()));
     QCOMPARE(connection.State(), adStateClosed);
   }
 

@@ -94,16 +94,22 @@ class TestAdodbDialect : public QObject {
                                "generated always as identity)";
     QTest::newRow("parameters") << "select * from t where a = ? and b = ?3 and c = ?"
                                 << "select * from \"t\" where \"a\" = $1 and \"b\" = $3 and \"c\" = $4";
-    QTest::newRow("like, not like, escape")
+    QTest::newRow("like, not like, escape: the server's ILIKE where it folds the same")
         << "select * from t where [Name] like 'a_%' or x not like '5!%' escape '!'"
-        << "select * from \"t\" where (\"name\")::text COLLATE \"C\" ~ '^[aA]..*$' or (\"x\")::text COLLATE \"C\" "
-           "!~ '^5\\u0025$'";
+        << "select * from \"t\" where left((\"name\")::text, 2) COLLATE \"C\" ILIKE 'a_' or (\"x\")::text COLLATE \"C\" "
+           "NOT ILIKE '5\\%'";
+    QTest::newRow("a letter beyond ASCII, a fixed start: its first characters, by a regular expression")
+        << "select * from t where [Name] like 'Mü%'"
+        << "select * from \"t\" where left((\"name\")::text, 2) COLLATE \"C\" ~ '^[mM][\\u00fc\\u00dc]$'";
+    QTest::newRow("k has a third case (the Kelvin sign), % inside")
+        << "select * from t where [Name] like '%k%'"
+        << "select * from \"t\" where (\"name\")::text COLLATE \"C\" ~ '^.*[kK\\u212a].*$'";
     QTest::newRow("like after a function, a negated range")
         << "select * from t where ifnull(a, '') like '[!a-c]%'"
-        << "select * from \"t\" where (coalesce(\"a\", ''))::text COLLATE \"C\" ~ '^[^a-ca-caAbBcC].*$'";
+        << "select * from \"t\" where left((coalesce(\"a\", ''))::text, 1) COLLATE \"C\" ~ '^[^a-ca-caAbBcC]$'";
     QTest::newRow("a search step names its derived table")
         << "select [ID] from (select * from CustomTable where [Name] like 'M%' ) where ID >= 1 and ID <= 9"
-        << "select \"id\" from (select * from \"customtable\" where (\"name\")::text COLLATE \"C\" ~ '^[mM].*$' ) "
+        << "select \"id\" from (select * from \"customtable\" where left((\"name\")::text, 1) COLLATE \"C\" ILIKE 'm' ) "
            "AS \"pelmora_from_1\" where \"id\" >= 1 and \"id\" <= 9";
     QTest::newRow("hex of a text") << "select hex([Name]) from t"
                                    << "select upper(encode(convert_to((\"name\")::text, 'UTF8'), 'hex')) from \"t\"";
@@ -265,6 +271,42 @@ class TestAdodbDialect : public QObject {
     QCOMPARE(rs.FieldName(0), name);
   }
 
+  // Names the server keeps for itself are fields like any other, on both stores: the hidden row
+  // number's name (any case) and the server's own columns. Each is added, listed, holds a value,
+  // and is dropped again.
+  void namesTheServerKeepsAreFieldsLikeAnyOther_data() {
+    QTest::addColumn<QString>("caption");
+    for (const char* caption : {"pelmora_row", "PELMORA_ROW", "xmin", "XMax", "cmin", "cmax", "ctid", "tableoid"})
+      QTest::newRow(caption) << QString::fromLatin1(caption);
+  }
+
+  void namesTheServerKeepsAreFieldsLikeAnyOther() {
+    QFETCH(QString, caption);
+    fixture::Database db;
+    Connection connection = db.openWithTables();
+    fixture::addPeople(connection, {{"Smith", "Paris"}});
+    connection.Execute(QStringLiteral("ALTER TABLE `CustomTable` ADD COLUMN [%1] MEMO").arg(caption));
+    Recordset schema = connection.OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("CustomTable")});
+    QStringList listed;
+    for (; !schema.IsEOF(); schema.MoveNext()) listed << schema.Fields("COLUMN_NAME").Value().toString();
+    QCOMPARE(listed, QStringList({"ID", "Name", "City", caption}));
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from CustomTable"), connection, adOpenKeyset, adLockOptimistic);
+    QCOMPARE(rs.FieldCount(), 4);
+    QCOMPARE(rs.FieldName(3), caption);
+    rs.Fields(3).setValue(QStringLiteral("kept"));
+    rs.Update();
+    rs.Close();
+    rs.Open(QStringLiteral("select [%1] from CustomTable where [%1] = 'kept'").arg(caption), connection,
+            adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.RecordCount(), 1L);
+    QCOMPARE(rs.FieldName(0), caption);
+    rs.Close();
+    connection.Execute(QStringLiteral("ALTER TABLE `CustomTable` DROP COLUMN [%1]").arg(caption));
+    rs.Open(QStringLiteral("select * from CustomTable"), connection, adOpenStatic, adLockReadOnly);
+    QCOMPARE(rs.FieldCount(), 3);
+  }
+
   void like_data() {
     QTest::addColumn<QVariant>("text");
     QTest::addColumn<QVariant>("pattern");
@@ -312,6 +354,14 @@ class TestAdodbDialect : public QObject {
     row("null text", null, s("%"), null);
     row("null pattern", s("abc"), null, null);
     row("number as text", QVariant(42LL), s("4%"), yes);
+    row("Kelvin sign for k", s("Kelvin"), s("kel%"), yes);
+    row("long s for s", s("ſun"), s("SUN"), yes);
+    row("prefix shorter than the pattern", s("M"), s("Mü%"), no);
+    row("prefix of letters beyond ASCII, other case", s("MÜLLER-Lüdenscheidt"), s("müller%"), yes);
+    row("prefix longer text on many lines", s("ab\ncd"), s("AB%"), yes);
+    row("percent and underscore literal", s("a%_b"), s("a[%]_b"), yes);
+    row("escape of percent", s("5%"), s("5[%]"), yes);
+    row("fullwidth is not ascii", s("Ａ"), s("a"), no);
   }
 
   void like() {

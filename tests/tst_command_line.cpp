@@ -120,6 +120,23 @@ class TestCommandLine : public QObject {
              qPrintable(outcome.out));
   }
 
+  // A server address in pelmora.conf is named without its password, whatever else it holds.
+  void helpNeverPrintsAPassword() {
+    QTemporaryDir folder;  // a copy of the program, its settings beside it
+    const QString program = folder.filePath("pelmora");
+    QVERIFY(QFile::copy(PELMORA_PROGRAM, program));
+    QFile conf(folder.filePath("pelmora.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("database = postgresql://clerk:Tr0ub4dor@db.example:5432,db2.example:5433/records"
+               "?target_session_attrs=read-write\n");
+    conf.close();
+    const Outcome outcome = runWithoutDisplay(program, {"--help"});
+    QVERIFY2(!outcome.out.contains("Tr0ub4dor"), qPrintable(outcome.out));
+    QVERIFY2(outcome.out.contains("postgresql://clerk@db.example:5432,db2.example:5433/records"
+                                  "?target_session_attrs=read-write"),
+             qPrintable(outcome.out));
+  }
+
   // Shows that the environment above really has no display: the windows cannot start in it.
   void withoutAnswerTheWindowsNeedADisplay() {
     const Outcome outcome = runWithoutDisplay(PELMORA_PROGRAM, {});

@@ -238,9 +238,9 @@ class TestAccess1 : public QObject {
                             << "insert into FieldControl values ('Phone','Textfield','8','')";
     QTest::newRow("update") << sql::definitionUpdate("Checkbox", "8", "Yes,[No]", "Phone")
                             << "update FieldControl set FieldType='Checkbox',FieldLength='8',"
-                               "FieldValues='Yes,[No]' where fieldname='Phone'";
+                               "FieldValues='Yes,[No]' where lower(fieldname collate binary)=lower('Phone' collate binary)";
     QTest::newRow("delete") << sql::definitionDelete("Phone")
-                            << "delete from FieldControl where fieldname='Phone'";
+                            << "delete from FieldControl where lower(fieldname collate binary)=lower('Phone' collate binary)";
     QTest::newRow("search") << sql::recordSearch({"Name", "City"}, "Sm")
                             << "select * from CustomTable where [Name] like 'Sm%' or [City] like 'Sm%' ";
     QTest::newRow("search quote doubled") << sql::recordSearch({"Name"}, "O'B")

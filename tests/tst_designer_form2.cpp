@@ -528,6 +528,33 @@ class TestDesignerForm2 : public QObject {
     QCOMPARE(Globals::gFieldsChanged, Globals::vbTrue);
   }
 
+  // Captions compare by one rule on both stores: ASCII letters in either case, every other
+  // character as it is. A definition saved changes its own catalogue row, never one whose
+  // caption only folds to the same letters (a ligature, a full-width letter, an accented capital).
+  void updateChangesOnlyItsOwnDefinition_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("ligature") << "file" << QString::fromUtf8("ﬁle");
+    QTest::newRow("full width") << "a" << QString::fromUtf8("Ａ");
+    QTest::newRow("accented capital") << QString::fromUtf8("ä") << QString::fromUtf8("Ä");
+  }
+  void updateChangesOnlyItsOwnDefinition() {
+    QFETCH(QString, caption);
+    QFETCH(QString, other);
+    FieldListFixture app;
+    app.addFields({text(caption), text(other)});
+    Form6* list = app.open();
+    list->ListView1->selectRow(0);
+    QVERIFY(withFieldEditor(list->Check5, [&](Form2* d) {
+      d->Text2->setText("5");
+      d->Check2->press();
+      QVERIFY(!d->isVisible());
+    }));
+    const QList<QStringList> expected = {{caption, "Textfield", "5", ""}, {other, "Textfield", "8", ""}};
+    QCOMPARE(catalogue(app), expected);
+    QCOMPARE(listRows(list), expected);
+  }
+
   void updateChangesTypeAndSize() {
     FieldListFixture app;
     app.addFields({{"Colour", "Dropdown", "8", "Red,Blue"}});

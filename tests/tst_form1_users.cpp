@@ -4,6 +4,11 @@
 
 #include "app_fixture.h"
 #include "search_fixture.h"
+#include "stalling_proxy.h"
+
+#include <QAction>
+#include <QProgressDialog>
+#include <QPushButton>
 
 #include <QTabBar>
 
@@ -688,6 +693,78 @@ class TestForm1Users : public QObject {
     QVERIFY(browsing(f));
     QCOMPARE(app.records()[0][1].toString(), QString("Anna"));
     QCOMPARE(app.records()[0][2].toString(), QString("Oslo"));
+  }
+  // Help > About names the database as connected: on a server the database, the server and the
+  // user once libpq applied the address's settings, never an address or a password.
+  void aboutNamesTheDatabaseAsConnected() {
+    AppFixture app;
+    app.addFields({text("Name")});
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    QString shown;
+    onNextModal([&](QWidget* w) {
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        shown = box->informativeText();
+        box->accept();
+      }
+    });
+    f->findChild<QAction*>("actionAbout")->trigger();
+    if (onServer()) {
+      QVERIFY2(shown.contains(QStringLiteral("the database %1 on the server ").arg(app.databaseName())) &&
+                   shown.contains(QStringLiteral(", as %1").arg(qEnvironmentVariable("PGUSER", "postgres"))) &&
+                   !shown.contains("postgresql://"),
+               qPrintable(shown));
+    } else {
+      QVERIFY2(shown.contains(app.databasePath()), qPrintable(shown));
+    }
+  }
+
+  // The network stalls during Save (a proxy stops forwarding and closes nothing): after half a
+  // second the window shows that it waits for the server, with Cancel; Cancel gives control back
+  // within a second whatever the network does, the message says the save was cancelled, what was
+  // typed stays, and once the network is back the next Save goes through.
+  void aStalledNetworkDuringSave() {
+    if (!onServer()) QSKIP("about a database server");
+    AppFixture app;
+    app.addFields({text("Name"), text("City")});
+    app.addRecords({{"Ann", "Oslo"}});
+    test_server::StallingProxy proxy(test_server::serverHost(), test_server::serverPort());
+    app.useServer(proxy.through(app.databasePath()));
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    press(f, Form1::cmdEditRecord);
+    f->Text1[0]->setText("Anna");
+    proxy.stall();
+    QElapsedTimer cancelled;
+    qint64 answeredAfter = -1;
+    QTimer cancelling;
+    QObject::connect(&cancelling, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QProgressDialog*>(w);
+        if (dialog && dialog->isVisible() && !cancelled.isValid()) {
+          QVERIFY(dialog->labelText().contains("Waiting for the database server"));
+          cancelled.start();
+          dialog->findChild<QPushButton*>()->click();  // Cancel, as the user presses it
+        }
+        if (qobject_cast<QMessageBox*>(w) && w->isVisible() && cancelled.isValid() && answeredAfter < 0)
+          answeredAfter = cancelled.elapsed();
+      }
+    });
+    cancelling.start(5);
+    const QList<MessageBoxSeen> seen = pressAnswering(f, Form1::cmdSaveRecord, {"OK"});
+    cancelling.stop();
+    QVERIFY(cancelled.isValid());
+    QVERIFY2(answeredAfter >= 0 && answeredAfter < 1000, qPrintable(QString::number(answeredAfter)));
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(seen[0].text.contains("cancelled"), qPrintable(seen[0].text));
+    QVERIFY(editing(f));
+    QCOMPARE(f->Text1[0]->text(), QString("Anna"));
+    proxy.resume();
+    QCOMPARE(app.records()[0][1].toString(), QString("Ann"));
+    const QList<MessageBoxSeen> again = pressAnswering(f, Form1::cmdSaveRecord, {"OK"});
+    QVERIFY2(again.isEmpty(), qPrintable(again.value(0).text));
+    QVERIFY(browsing(f));
+    QCOMPARE(app.records()[0][1].toString(), QString("Anna"));
   }
 };
 

@@ -2,7 +2,9 @@
 // activated again; leaving without a choice makes the editor rebuild.
 
 #include "odd_files.h"
+#include "data/schema.h"
 #include "search_fixture.h"
+#include "stalling_proxy.h"
 
 #include <QTabBar>
 
@@ -214,6 +216,67 @@ class TestSearchChoose : public QObject {
     });
     QCOMPARE(counter(f), locked ? QString("Record 6 of 6") : QString("Record 1 of 5"));
     if (locked) QCOMPARE(f->Text1[0]->text(), QString("Jones"));
+  }
+
+  // Another user deletes a field while the search window is open: the next search says that the
+  // field was deleted by another user and searches the fields that are left; a record another
+  // user deleted meanwhile is then said to be deleted when it is chosen, never shown as current.
+  void aFieldAndARecordDeletedByAnotherUser() {
+    AppFixture app;
+    Form1* f = openPeople(app);
+    QVERIFY(f);
+    f->Check1[Form1::cmdNext]->press();
+    f->Check1[Form1::cmdNext]->press();
+    adodb::Connection other = app.connect();
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Sm");
+      QCOMPARE(rowIds(w), QStringList({"1", "2", "6"}));
+      schema::deleteField(other, 1, QStringLiteral("City"));
+      app.editorHears();
+      QList<MessageBoxSeen> seen = answeringBoxesWith({"OK", "OK"}, [&] { searchFor(w, "Sm"); });
+      QCOMPARE(seen.size(), 1);
+      QVERIFY2(seen[0].text.contains("Another user changed the fields") &&
+                   seen[0].text.contains("The field \"City\" was deleted"),
+               qPrintable(seen[0].text));
+      QCOMPARE(rowIds(w), QStringList({"1", "2"}));
+      other.Execute("delete from CustomTable where ID = 2");
+      app.editorHears();
+      w->ListView1->selectRow(1);
+      seen = answeringBoxesWith({"OK"}, [&] { w->Check1->press(); });
+      QCOMPARE(seen.size(), 1);
+      QVERIFY2(seen[0].text.contains("deleted"), qPrintable(seen[0].text));
+      QVERIFY(w->isVisible());
+      QCOMPARE(w->choices(), 0);
+      QVERIFY2(!counter(f).startsWith("Record 2 of"), qPrintable(counter(f)));
+    });
+  }
+
+  // A search with the server gone says so once: one message naming the server, the window stays.
+  void aSearchWithTheServerDownSaysSoOnce() {
+    if (!onServer()) QSKIP("about a database server");
+    AppFixture app;
+    addPeople(app);
+    std::optional<test_server::StallingProxy> proxy(std::in_place, test_server::serverHost(), test_server::serverPort());
+    app.useServer(proxy->through(app.databasePath()));
+    Form1* f = app.openEditor();
+    QVERIFY(f);
+    int boxes = 0;  // shown so far
+    int boxesOfTheSearch = -1;
+    const QList<MessageBoxSeen> seen = answeringBoxesWith(
+        QStringList(10, QStringLiteral("OK")),
+        [&] {
+          withSearchWindow(f, [&](Form4* w) {
+            proxy.reset();  // the server's port closes, and every connection through it
+            w->Text1->setText("Sm");
+            w->Check3->press();
+            QVERIFY(QTest::qWaitFor([w] { return !w->searching(); }, 20000));
+            boxesOfTheSearch = boxes;
+            QVERIFY(w->isVisible());
+          });
+        },
+        [&](int) { ++boxes; });
+    QCOMPARE(boxesOfTheSearch, 1);
+    QVERIFY2(seen[0].text.contains("cannot be reached"), qPrintable(seen[0].text));
   }
 
   // The smallest and the largest 64-bit key, chosen from either side.

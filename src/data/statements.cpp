@@ -53,11 +53,21 @@ QString definitionInsert(const QString& caption, const QString& type, const QStr
          quoteText(type) + u',' + quoteText(size) + u',' + quoteText(values) + u')';
 }
 
+namespace {
+// The catalogue row of a caption: captions compare with their ASCII letters in either case and
+// every other character as it is, as the stores compare column names (the server's collation
+// would also take 'ﬁle' for 'file').
+QString captionIs(const QString& caption) {
+  return QStringLiteral(" where lower(fieldname collate binary)=lower(") + quoteText(caption) +
+         QStringLiteral(" collate binary)");
+}
+}  // namespace
+
 QString definitionUpdate(const QString& type, const QString& size, const QString& values,
                          const QString& caption) {
   return QStringLiteral("update FieldControl set FieldType=") + quoteText(type) +
          QStringLiteral(",FieldLength=") + quoteText(size) + QStringLiteral(",FieldValues=") +
-         quoteText(values) + QStringLiteral(" where fieldname=") + quoteText(caption);
+         quoteText(values) + captionIs(caption);
 }
 
 QString columnDrop(const QString& name) {
@@ -70,7 +80,7 @@ QString filledCount(const QString& name) {
 }
 
 QString definitionDelete(const QString& name) {
-  return QStringLiteral("delete from FieldControl where fieldname=") + quoteText(name);
+  return QStringLiteral("delete from FieldControl") + captionIs(name);
 }
 
 QString recordLocate(const QString& id) { return QStringLiteral("id=") + id; }

@@ -89,11 +89,21 @@ void Form2::saveNewField(const QString& caption) {
 
 void Form2::saveChangedField(const QString& caption) {
   const QString type = cboFieldType->currentText(), size = Text2->text(), values = valuesString();
-  if (mConnection.Execute(sql::definitionUpdate(type, size, values, caption)) == 0)
+  // Exactly one definition is rewritten, or none.
+  adodb::Transaction transaction(mConnection);
+  const long changed = mConnection.Execute(sql::definitionUpdate(type, size, values, caption));
+  if (changed == 0)
     throw adodb::Error(adodb::errors::NoCurrentRecord,
                        QStringLiteral("The field \"%1\" is no longer in the database; close the "
                                       "field list and open it again.")
                            .arg(caption));
+  if (changed > 1)
+    throw adodb::Error(adodb::errors::Unspecified,
+                       QStringLiteral("The database holds %1 definitions of the field \"%2\", so it "
+                                      "cannot tell which one to change.")
+                           .arg(changed)
+                           .arg(caption));
+  transaction.commit();
   ui::ListView* list = fieldList_->ListView1;
   const int row = list->selectedRow();
   if (row < 0) {

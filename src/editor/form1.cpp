@@ -1,4 +1,5 @@
 #include "editor/form1.h"
+#include "editor/server_wait.h"
 
 #include "data/access1.h"
 #include "data/appdir.h"
@@ -185,6 +186,7 @@ void Form1::Form_Load() {
   Main::loadHandCursor(pointer_);
   Main::promoteHomePage();
   setWindowTitle(QStringLiteral("Pelmora"));
+  editor::showServerWaits();
   mConnection = Access1::openConnection();
   mRSRecords = adodb::Recordset();
 }
@@ -199,6 +201,7 @@ void Form1::showEvent(QShowEvent* event) {
 
 void Form1::Form_Activate() {
   ++activations_;
+  editor::tellReadOnlyOnce(this, mConnection);
   const bool chosen = Globals::gSkipRebuild;
   Globals::gSkipRebuild = Globals::vbFalse;
   if (mBuilding) return;

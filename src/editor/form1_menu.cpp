@@ -122,7 +122,8 @@ void Form1::syncMenuWithBar() {
 }
 
 void Form1::aboutPelmora() {
-  const QString database = mConnection.State() == adodb::adStateOpen ? mConnection.DataSource()
+  // As connected, after the address's settings were applied: never a password.
+  const QString database = mConnection.State() == adodb::adStateOpen ? mConnection.ConnectedTo()
                                                                      : QStringLiteral("none");
   QMessageBox about(QMessageBox::Information, QStringLiteral("About Pelmora"),
                     QStringLiteral("Pelmora %1").arg(QApplication::applicationVersion()),

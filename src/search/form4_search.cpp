@@ -69,6 +69,9 @@ void Form4::search() {
     QMessageBox::warning(this, ui::applicationTitle(), problem);
     return;
   }
+  // Fields another user added or deleted since the form was built: the editor follows them
+  // first (and says which went), so that the search names only columns that are there.
+  if (!editor_->guarded([this] { editor_->keepUpWithFields(false); })) return;
   // Each field is shown from the record column the editor binds it to (the k-th field of page p
   // is column p x 26 + k); a field without a column has nothing to search. Column 0 is the ID.
   const QStringList captions = searchFields();

@@ -189,6 +189,14 @@ class Connection {
   // The file path of the open database, or its server as host:port/database (never a password).
   QString DataSource() const;
 
+  // Why a database opened to write can only be read, said once to the user (empty when it can be
+  // written): a server database its administrator made read-only, or a standby server. Every
+  // write then raises Unspecified "The database ... can only be read (...): nothing was changed."
+  QString ReadOnlyReason() const;
+  // What is connected, for the user: the database file's path, or "the database D on the server
+  // H:P, as U" as libpq connected after applying the address's settings (never a password).
+  QString ConnectedTo() const;
+
   // How many columns a table may have on this engine; a column added past it is refused. On a
   // server 1600, where a table without an integer key spends one on its hidden row number, and
   // the server counts a deleted column for good.
@@ -253,6 +261,15 @@ class Connection {
   // close it) raises StillExecuting: tick may let the window paint, but must not reach this
   // connection. An empty function stops watching. The function is kept across Close and Open.
   void setProgress(std::function<bool()> tick);
+  // What the application shows while a call waits on a database server without a progress
+  // function of its own (or while the layer's own statements wait): show(server) is called once
+  // a wait has lasted progressIntervalMs() and gives the function called from then on, as a
+  // progress function is; false cancels. What it holds goes when the wait ends. Every wait on a
+  // server has an end: an answer that takes longer than the server's time limit allows (plus a
+  // few seconds) drops the connection ("... cannot be reached (...)."), and after a cancel the
+  // answer is waited for less than a second before the connection is dropped; the next call
+  // connects again.
+  static void setServerWait(std::function<std::function<bool()>(const QString& server)> show);
   // How often the progress function is called while a statement runs (tests shorten it).
   static void setProgressIntervalMs(int ms);
   static int progressIntervalMs();
@@ -469,6 +486,10 @@ QString translateSql(const QString& sql);
 // Whether a Data Source names a database server (a postgresql:// or postgres:// address) rather
 // than a file.
 bool isServerAddress(const QString& dataSource);
+// A Data Source as it may be shown: a file's path as it is; a server address with every setting
+// but a password, as postgresql://user@host:port/database?... (an address libpq cannot read is
+// not quoted at all).
+QString shownAddress(const QString& dataSource);
 
 // What the engine finds wrong when it opens the database file at path: a header that is no
 // database's, a damaged schema ("file is not a database", "database disk image is malformed");

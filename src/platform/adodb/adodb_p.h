@@ -71,6 +71,15 @@ struct Progress {
   // Calls the tick once the interval has passed; false cancels the statement. Nothing thrown
   // escapes, and the connection is refused meanwhile.
   bool goOn();
+  // A wait on a server: the tick for a watched statement when there is one, else the
+  // application's wait dialog (Connection::setServerWait), made at the wait's first look and
+  // kept until endWait().
+  bool goOnWaiting(bool watched, const QString& server);
+  void endWait() { waiting = nullptr; }
+  std::function<bool()> waiting;
+
+ private:
+  bool call(const std::function<bool()>& f);
 };
 
 // One prepared statement of an engine. step() raises the layer's Error (after resetting itself).
@@ -179,6 +188,10 @@ class Engine {
   virtual void keepTextInColumns(const QString& /*table*/) {}
   virtual void copyTo(const QString& path);  // raises on a server
   virtual QString checkIntegrity(const QString& /*file*/) { return QString(); }
+  // Why the database can only be read although it was opened to write (empty: it can be written).
+  virtual QString readOnlyReason() const { return QString(); }
+  // What was connected, for the user: the file, or the database, server and user.
+  virtual QString connectedTo() const { return source(); }
 };
 
 // Opens a database file; raises with the path and the reason (missing, damaged, locked...).
@@ -278,6 +291,13 @@ class LikePattern {
   // letter a class of every character that folds as it does, characters outside ASCII letters
   // and digits written as \u or \U escapes.
   QString regex() const;
+  // The same matches written for the server's ILIKE under the "C" collation (escaped with \),
+  // when that gives exactly these matches; else empty.
+  QString asciiInsensitiveLike() const;
+  // When the only % of the pattern is its last character: how many characters come before it
+  // (each literal, _ and set is one), else -1; and those characters as an anchored expression.
+  int prefixLength() const;
+  QString prefixRegex() const;
 
  private:
   enum class Op : uint8_t { Literal, One, Any, Set };
@@ -295,6 +315,7 @@ class LikePattern {
   bool compileSet(const unsigned char*& p, const unsigned char* end);
   bool matchesItem(const Item& item, char32_t c, char32_t folded) const;
   QString regexSet(const Item& item) const;
+  QString regexOf(size_t count) const;  // of the first count items
   std::vector<Item> items_;
   std::vector<Range> ranges_;
   char32_t escape_;

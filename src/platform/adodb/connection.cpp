@@ -10,6 +10,7 @@ namespace {
 int s_busyTimeoutMs = 2000;
 int s_statementTimeoutMs = 60000;
 int s_progressIntervalMs = 25;
+std::function<std::function<bool()>(const QString&)> s_serverWait;
 
 // Reads a value from text[i]: quoted (a doubled quote stands for one) or up to the next ';'.
 QString readValue(const QString& text, int& i) {
@@ -50,18 +51,34 @@ bool isKnownProvider(const QString& provider) {
 
 }  // namespace
 
-bool Progress::goOn() {
-  if (ticking || sinceTick.elapsed() < s_progressIntervalMs) return true;
+// Calls f as a progress function: the connection is refused meanwhile, and what it throws cancels.
+bool Progress::call(const std::function<bool()>& f) {
   ticking = true;
   bool result = false;
   try {
-    result = tick();
+    result = f();
   } catch (...) {
     result = false;
   }
   ticking = false;
   sinceTick.restart();
   return result;
+}
+
+bool Progress::goOn() {
+  if (ticking || sinceTick.elapsed() < s_progressIntervalMs) return true;
+  return call(tick);
+}
+
+bool Progress::goOnWaiting(bool watched, const QString& server) {
+  if (watched && tick) return goOn();
+  if (ticking || sinceTick.elapsed() < s_progressIntervalMs) return true;
+  if (!waiting && s_serverWait) waiting = s_serverWait(server);
+  if (!waiting) {
+    sinceTick.restart();
+    return true;
+  }
+  return call(waiting);
 }
 
 std::map<QString, QString> parseConnectionString(const QString& text) {
@@ -216,6 +233,10 @@ QString Connection::ConnectionString() const { return d->connectionString; }
 
 QString Connection::DataSource() const { return d->dataSource; }
 
+QString Connection::ReadOnlyReason() const { return d->handle().readOnlyReason(); }
+
+QString Connection::ConnectedTo() const { return d->handle().connectedTo(); }
+
 int Connection::MaxColumnsInTable() const { return d->handle().maxColumns(); }
 
 qint64 Connection::SchemaVersion() const { return d->handle().schemaVersion(); }
@@ -232,6 +253,10 @@ void Connection::setProgress(std::function<bool()> tick) {
   d->refuseWhileTicking();
   d->progress.tick = std::move(tick);
   if (d->engine) d->engine->watchProgress();
+}
+
+void Connection::setServerWait(std::function<std::function<bool()>(const QString& server)> show) {
+  s_serverWait = std::move(show);
 }
 
 void Connection::setProgressIntervalMs(int ms) { s_progressIntervalMs = std::max(0, ms); }

@@ -206,9 +206,12 @@ constexpr char32_t kEnumeratedRange = 4096;
 
 }  // namespace
 
-QString LikePattern::regex() const {
+QString LikePattern::regex() const { return regexOf(items_.size()); }
+
+QString LikePattern::regexOf(size_t count) const {
   QString out = QStringLiteral("^");
-  for (const Item& item : items_) {
+  for (size_t i = 0; i < count; ++i) {
+    const Item& item = items_[i];
     switch (item.op) {
       case Op::Any:
         out += QLatin1String(".*");
@@ -253,6 +256,42 @@ QString LikePattern::regexSet(const Item& item) const {
   }
   if (members.isEmpty()) return item.negated ? QStringLiteral(".") : QStringLiteral("(?!)");
   return (item.negated ? QLatin1String("[^") : QLatin1String("[")) + members + QLatin1Char(']');
+}
+
+int LikePattern::prefixLength() const {
+  if (items_.empty() || items_.back().op != Op::Any) return -1;
+  for (size_t i = 0; i + 1 < items_.size(); ++i)
+    if (items_[i].op == Op::Any) return -1;
+  return int(items_.size()) - 1;
+}
+
+QString LikePattern::prefixRegex() const { return prefixLength() < 0 ? QString() : regexOf(items_.size() - 1); }
+
+// ILIKE under the "C" collation folds ASCII letters alone: a literal matches the same characters
+// there when everything that folds to it is its two ASCII cases (k and s have a third: the Kelvin
+// sign and the long s), or it alone.
+QString LikePattern::asciiInsensitiveLike() const {
+  QString out;
+  for (const Item& item : items_) {
+    switch (item.op) {
+      case Op::Any:
+        out += QLatin1Char('%');
+        break;
+      case Op::One:
+        out += QLatin1Char('_');
+        break;
+      case Op::Set:
+        return QString();
+      case Op::Literal: {
+        const bool letter = item.cp >= U'a' && item.cp <= U'z';
+        if (foldsTo(item.cp).size() != (letter ? 2u : 1u) || (item.cp >= U'A' && item.cp <= U'Z')) return QString();
+        if (item.cp == U'%' || item.cp == U'_' || item.cp == U'\\') out += QLatin1Char('\\');
+        out += QString::fromUcs4(&item.cp, 1);
+        break;
+      }
+    }
+  }
+  return out;
 }
 
 bool LikePattern::oneCharacter(const char* utf8, int bytes, char32_t& c) {

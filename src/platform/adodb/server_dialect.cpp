@@ -2,14 +2,17 @@
 //
 // Names: a [bracketed], `backquoted`, "double-quoted" or bare name names the same object whatever
 // its ASCII case, as on the file: every name is written double-quoted with its ASCII letters
-// lower-cased (and, past the server's 63 bytes, shortened by a hash). The spelling the statement
+// lower-cased (and, past the server's 63 bytes, shortened by a hash); the names of the server's
+// own columns (xmin, ctid...) are written upper-cased instead, a name no other one becomes. The spelling the statement
 // gave a table or column it creates is kept in the object's comment, so that names read back
 // keep their case.
 // Types: Access and SQLite column types become the server's (MEMO and the other text types
 // text, an integer type bigint); INTEGER PRIMARY KEY numbers its records itself, and a table
 // without one gets a hidden row number standing in for the file's rowid.
-// LIKE keeps the Access meaning: the pattern becomes an anchored regular expression whose
-// letters are classes of every character that folds as they do (LikePattern::regex).
+// LIKE keeps the Access meaning: ILIKE under the "C" collation where that folds as Access does
+// (ASCII letters but k and s, characters without case), else an anchored regular expression
+// whose letters are classes of every character that folds as they do (LikePattern::regex); a
+// pattern whose only % ends it is tested on the text's first characters alone.
 #include "server_dialect.h"
 
 #include <QCryptographicHash>
@@ -371,9 +374,11 @@ void Translator::like(size_t at) {
   const size_t operandLast = negated ? at - 2 : at - 1;
   if (negated && at < 2) refuse(QStringLiteral("LIKE needs a value to compare."));
   size_t last = at + 1;
-  QString regex = QStringLiteral("NULL");
+  QString op = negated ? QStringLiteral("!~") : QStringLiteral("~");
+  QString right = QStringLiteral("NULL");
+  int prefix = -1;
   if (isWord(at + 1, "null")) {
-    regex = QStringLiteral("NULL::text");
+    right = QStringLiteral("NULL::text");
   } else if (at + 1 < n_ && t_[at + 1].kind == Token::Text) {
     char32_t escape = 0;
     if (isWord(at + 2, "escape") && at + 3 < n_ && t_[at + 3].kind == Token::Text) {
@@ -382,16 +387,33 @@ void Translator::like(size_t at) {
         refuse(QStringLiteral("ESCAPE expression must be a single character"));
       last = at + 3;
     }
-    const QByteArray pattern = unquoteText(view(at + 1)).toUtf8();
-    regex = literal(LikePattern(pattern.constData(), int(pattern.size()), escape).regex());
+    const QByteArray text = unquoteText(view(at + 1)).toUtf8();
+    const LikePattern pattern(text.constData(), int(text.size()), escape);
+    // The cheapest form with the same matches: the server's own ILIKE where it folds as Access
+    // does; a pattern of a fixed start tested on those first characters only (a long text is
+    // not read whole); the regular expression otherwise.
+    prefix = pattern.prefixLength();
+    QString ilike = pattern.asciiInsensitiveLike();
+    if (!ilike.isEmpty()) {
+      op = negated ? QStringLiteral("NOT ILIKE") : QStringLiteral("ILIKE");
+      if (prefix >= 0) ilike.chop(1);  // the trailing %
+      right = literal(ilike);
+    } else {
+      right = literal(prefix >= 0 ? pattern.prefixRegex() : pattern.regex());
+    }
   } else {
     refuse(QStringLiteral("On the database server a LIKE pattern must be written as a quoted text."));
   }
   const size_t first = operandStart(operandLast);
-  insertBefore(first, QStringLiteral("("));
-  insertAfter(operandLast, QStringLiteral(")::text COLLATE \"C\""));
-  replace(negated ? at - 1 : at, at, negated ? QStringLiteral("!~") : QStringLiteral("~"));
-  replace(at + 1, last, regex);
+  if (prefix >= 0) {
+    insertBefore(first, QStringLiteral("left(("));
+    insertAfter(operandLast, QStringLiteral(")::text, %1) COLLATE \"C\"").arg(prefix));
+  } else {
+    insertBefore(first, QStringLiteral("("));
+    insertAfter(operandLast, QStringLiteral(")::text COLLATE \"C\""));
+  }
+  replace(negated ? at - 1 : at, at, op);
+  replace(at + 1, last, right);
 }
 
 // The first token of the operand that ends at last: a name (perhaps qualified), a value, or a
@@ -496,10 +518,19 @@ void Translator::functionCall(size_t at) {
 
 }  // namespace
 
+// The server's own columns of every table: a column of that name is refused there.
+bool isSystemColumn(const QString& lower) {
+  static const QStringList names = {QStringLiteral("xmin"), QStringLiteral("xmax"), QStringLiteral("cmin"),
+                                    QStringLiteral("cmax"), QStringLiteral("ctid"), QStringLiteral("tableoid")};
+  return names.contains(lower);
+}
+
 QString serverName(const QString& name) {
   QString lower = name;
   for (QChar& c : lower)
     if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + 32);
+  // Upper case, which no other name becomes: the comment keeps the spelling as written.
+  if (isSystemColumn(lower)) return lower.toUpper();
   const QByteArray utf8 = lower.toUtf8();
   if (utf8.size() <= kMaxNameBytes) return lower;
   // A prefix that ends on a whole character, then a hash of the whole name.

@@ -7,11 +7,14 @@
 
 namespace adodb {
 
-// The hidden column that numbers the records of a table without an integer key.
+// The hidden column that numbers the records of a table without an integer key. It is told by
+// what it is, not by its name alone (a field may be captioned so): the server numbers it itself
+// (generated always as identity), and it is a bigint where the application's fields are texts.
 inline const QString kHiddenRowNumber = QStringLiteral("pelmora_row");
 
 // How the server names an object the application names so: ASCII letters lower-cased, and a
-// name longer than the server keeps shortened, with a hash of the whole name.
+// name longer than the server keeps shortened, with a hash of the whole name; a name of one of
+// the server's own columns (xmin, xmax, cmin, cmax, ctid, tableoid) upper-cased.
 QString serverName(const QString& name);
 // serverName, double-quoted.
 QString serverQuote(const QString& name);

@@ -12,12 +12,14 @@
 //   again. Descriptions name the server as host:port/database, never a password.
 #include "server_copy.h"
 #include "server_dialect.h"
+#include "server_link.h"
 
 #include <libpq-fe.h>
 
+#include <QCoreApplication>
+#include <QUrl>
+#include <QScopeGuard>
 #include <QtEndian>
-
-#include <poll.h>
 
 #include <cerrno>
 #include <cstring>
@@ -34,6 +36,8 @@ const char* const kSchemaChannel = "pelmora_schema";
 // BeginTrans takes this transaction-level advisory lock, so two field designers never interleave.
 constexpr qint64 kDesignLock = 0x70656c6d6f7261;
 constexpr const char* kConnectTimeoutSeconds = "10";
+// A connection attempt that failed after this long met a network that does not answer.
+constexpr qint64 kSlowConnectMs = 1000;
 
 // The spelling an object's comment gives, when the layer wrote it; else Null. Read by the server:
 // a parser here would drop a leading U+FEFF of a name.
@@ -75,7 +79,7 @@ const QString kSchemaColumns =
         "CROSS JOIN LATERAL (SELECT obj_description(c.oid, 'pg_class') AS td, "
         "col_description(c.oid, a.attnum) AS cd) AS d "
         "WHERE c.relkind IN ('r', 'p') AND c.relnamespace = current_schema()::regnamespace "
-        "AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> '%4') AS x "
+        "AND a.attnum > 0 AND NOT a.attisdropped AND NOT (a.attname = '%4' AND a.attidentity = 'a')) AS x "
         "WHERE ($1::text IS NULL OR lower(t COLLATE \"C\") = lower($1::text COLLATE \"C\")) "
         "AND ($2::text IS NULL OR lower(col COLLATE \"C\") = lower($2::text COLLATE \"C\")) "
         "ORDER BY t COLLATE \"C\", ordinal")
@@ -88,12 +92,12 @@ const QString kDescribeTable =
         "SELECT coalesce(%1, c.relname::text), a.attname, coalesce(%2, a.attname::text), "
         "format_type(a.atttypid, a.atttypmod), a.atttypid IN (20, 21, 23) AND EXISTS (SELECT 1 FROM "
         "pg_index AS i WHERE i.indrelid = c.oid AND i.indisprimary AND i.indnatts = 1 AND i.indkey[0] = "
-        "a.attnum) FROM pg_class AS c JOIN pg_attribute AS a ON a.attrelid = c.oid "
+        "a.attnum), a.attname = '%3' AND a.attidentity = 'a' FROM pg_class AS c JOIN pg_attribute AS a ON a.attrelid = c.oid "
         "CROSS JOIN LATERAL (SELECT obj_description(c.oid, 'pg_class') AS td, "
         "col_description(c.oid, a.attnum) AS cd) AS d "
         "WHERE c.relname = $1 AND c.relnamespace = current_schema()::regnamespace "
         "AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum")
-        .arg(commentedName(QStringLiteral("d.td")), commentedName(QStringLiteral("d.cd")));
+        .arg(commentedName(QStringLiteral("d.td")), commentedName(QStringLiteral("d.cd")), kHiddenRowNumber);
 
 const QString kColumnSpellings =
     QStringLiteral("SELECT attnum, coalesce(%1, attname::text) FROM pg_attribute CROSS JOIN LATERAL "
@@ -118,13 +122,12 @@ long changedRows(const char* status) {
   return 0;
 }
 
-// The first line of a libpq message, without its "FATAL:" or "ERROR:".
-QString firstLine(const char* message) {
-  QString text = QString::fromUtf8(message).trimmed();
-  text = text.section(QLatin1Char('\n'), 0, 0).trimmed();
-  for (const char* prefix : {"FATAL:", "ERROR:"})
-    if (text.startsWith(QLatin1String(prefix))) text = text.mid(int(std::strlen(prefix))).trimmed();
-  return text;
+// A statement of a cursor that writes (the layer's own texts begin with their verb).
+bool isWrite(const QString& sql) {
+  const QString verb = firstWord(sql);
+  return verb.compare(QLatin1String("insert"), Qt::CaseInsensitive) == 0 ||
+         verb.compare(QLatin1String("update"), Qt::CaseInsensitive) == 0 ||
+         verb.compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0;
 }
 
 struct Param {
@@ -167,6 +170,12 @@ class PgStatement final : public EngineStatement {
   long changes() const { return changes_; }
   bool running() const { return state_ == State::Running; }
   void drain();
+  // The connection was dropped under it: nothing more comes.
+  void abandon() {
+    PQclear(row_);
+    row_ = nullptr;
+    state_ = State::Done;
+  }
 
  private:
   enum class State { Ready, Running, Done };
@@ -178,12 +187,19 @@ class PgStatement final : public EngineStatement {
   void start();
   void describe(const PGresult* result);
   [[noreturn]] void fail(PGresult* error);
+  void endOwn(bool commit);
+  void prepareOnServer(const std::vector<Oid>& types);
 
   PgEngine& engine_;
   QString sql_;
   QByteArray text_;
   bool application_;
   bool script_;
+  bool ownTransaction_ = false;
+  int runs_ = 0;
+  QByteArray name_;              // prepared on the server under this name, else empty
+  quint64 preparedOn_ = 0;       // the connection it was prepared on (see PgEngine::generation)
+  std::vector<Oid> preparedTypes_;
   std::vector<Param> params_;
   State state_ = State::Ready;
   bool described_ = false;
@@ -199,7 +215,6 @@ class PgStatement final : public EngineStatement {
 class PgEngine final : public Engine {
  public:
   PgEngine(const QString& address, bool readOnly, Progress& progress);
-  ~PgEngine() override { PQfinish(conn_); }
 
   QString source() const override { return server_; }
   std::unique_ptr<EngineStatement> prepare(const QString& sql) override {
@@ -235,12 +250,14 @@ class PgEngine final : public Engine {
   const QString& schemaText(SchemaEnum schema) const override;
 
   bool inTransaction() override {
-    const PGTransactionStatusType status = PQtransactionStatus(conn_);
+    const PGTransactionStatusType status = PQtransactionStatus(link_.link());
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
   }
   void begin() override;
   void commit() override;
   void rollback() override { run(QStringLiteral("ROLLBACK")); }
+  QString readOnlyReason() const override { return readOnlyReason_; }
+  QString connectedTo() const override { return connectedTo_; }
 
   int maxColumns() override { return 1600; }
   qint64 schemaVersion() override {
@@ -266,20 +283,44 @@ class PgEngine final : public Engine {
   // The connection, connected again when it was lost in an earlier call. A statement still
   // running (another one's) is read to its end first.
   PGconn* live(PgStatement* starting);
-  PGconn* connection() const { return conn_; }
+  PGconn* connection() const { return link_.link(); }
   void finished(PgStatement* statement) {
     if (active_ == statement) active_ = nullptr;
+    link_.end();
   }
   void started(PgStatement* statement) {
     active_ = statement;
-    cancelled_ = false;
-    progress_.sinceTick.restart();
+    link_.begin();
   }
   // Waits until libpq holds a whole result; a watched statement (the application's, not the
-  // layer's bookkeeping) calls the progress function meanwhile.
+  // layer's bookkeeping) calls the progress function meanwhile. A wait given up drops the
+  // connection, and the statement that waited with it.
   void await(bool watched = true);
-  void tickWhileReading();
-  bool cancelled() const { return cancelled_; }
+  bool awaitInput(bool watched = true);
+  void tickWhileReading() { link_.look(true); }
+  // Reads what is left of the running statement's results, as long as the wait allows.
+  void discardResults();
+  // Prepared statements: named per connection; each connection made counts as a generation
+  // of its own (what was prepared on an earlier one is gone with it).
+  quint64 generation() const { return generation_; }
+  QByteArray statementName() { return QByteArray("pelmora_") + QByteArray::number(++statements_); }
+  // Statements prepared on the server are let go a few at a time, outside a transaction (where a
+  // failure could not cost anything else).
+  void forgetPrepared(const QByteArray& name, quint64 generation) {
+    if (generation == generation_) unused_ << QStringLiteral("DEALLOCATE %1").arg(QString::fromLatin1(name));
+  }
+  void letGoOfUnused() {
+    if (unused_.size() < 8 || inTransaction() || active_) return;
+    try {
+      run(std::exchange(unused_, QStringList()).join(QStringLiteral("; ")));
+    } catch (const Error&) {
+    }
+  }
+  // A transaction of the layer's own around one write.
+  void beginOwn() { run(QStringLiteral("BEGIN")); }
+  void commitOwn();
+  void rollbackOwn() { quietRollback(); }
+  bool cancelled() const { return link_.cancelled(); }
   [[noreturn]] void raiseResult(PGresult* result, const QString& sql);
   [[noreturn]] void raiseLost(const QString& sql) const;
   void counted(long changed) { ownWrites_ += changed; }
@@ -289,7 +330,10 @@ class PgEngine final : public Engine {
   void connect();
   void setUpSession();
   void hearNews();
-  void cancel();
+  void abandonActive();
+  void markUnreachable();
+  void quietRollback();
+  QVariant queryValue(const QString& sql, int column);
   void run(const QString& sql);
   long runCounted(const QString& sql);
   void notify(const char* channel, const QString& payload) {
@@ -302,10 +346,16 @@ class PgEngine final : public Engine {
   QString address_;
   bool readOnly_;
   Progress& progress_;
-  PGconn* conn_ = nullptr;
-  QString server_;  // host:port/database
+  ServerLink link_{progress_};
+  QString server_;       // host:port/database
+  QString connectedTo_;  // the database, server and user connected, for the user
+  QString readOnlyReason_;
+  bool standby_ = false;
   PgStatement* active_ = nullptr;
-  bool cancelled_ = false;
+  std::shared_ptr<bool> unreachable_ = std::make_shared<bool>(false);  // see markUnreachable
+  quint64 generation_ = 0;
+  quint64 statements_ = 0;
+  QStringList unused_;  // DEALLOCATE statements still to send
   bool nocaseReady_ = false;
   qint64 othersWrote_ = 0;
   qint64 ownWrites_ = 0;
@@ -322,6 +372,7 @@ PgStatement::~PgStatement() {
   } catch (...) {
     // A connection lost while reading what was left: nothing to give back.
   }
+  if (!name_.isEmpty()) engine_.forgetPrepared(name_, preparedOn_);
 }
 
 void PgStatement::bind(int index, const QVariant& value) {
@@ -384,6 +435,12 @@ void PgStatement::bind(int index, const Cell& cell) {
 
 void PgStatement::start() {
   PGconn* conn = engine_.live(this);
+  if (!script_) engine_.letGoOfUnused();
+  if (!script_ && isWrite(sql_) && !engine_.inTransaction()) {
+    engine_.beginOwn();
+    ownTransaction_ = true;
+    conn = engine_.connection();
+  }
   int sent = 0;
   if (script_) {
     sent = PQsendQuery(conn, text_.constData());
@@ -397,13 +454,51 @@ void PgStatement::start() {
       formats[i] = params_[i].format;
       types[i] = params_[i].type;
     }
-    sent = PQsendQueryParams(conn, text_.constData(), int(params_.size()), types.data(), values.data(),
-                             lengths.data(), formats.data(), 0);
+    // A statement run again (a cursor's read of the next record) is prepared once on the server,
+    // so that the server neither parses nor plans it at each run.
+    if (++runs_ == 2 || (!name_.isEmpty() && (preparedOn_ != engine_.generation() || preparedTypes_ != types)))
+      prepareOnServer(types);
+    conn = engine_.connection();
+    sent = name_.isEmpty()
+               ? PQsendQueryParams(conn, text_.constData(), int(params_.size()), types.data(), values.data(),
+                                   lengths.data(), formats.data(), 0)
+               : PQsendQueryPrepared(conn, name_.constData(), int(params_.size()), values.data(), lengths.data(),
+                                     formats.data(), 0);
     if (sent) PQsetSingleRowMode(conn);
   }
   if (!sent) engine_.raiseLost(sql_);
   state_ = State::Running;
   engine_.started(this);
+}
+
+void PgStatement::prepareOnServer(const std::vector<Oid>& types) {
+  if (!name_.isEmpty()) engine_.forgetPrepared(std::exchange(name_, QByteArray()), preparedOn_);
+  const QByteArray name = engine_.statementName();
+  PGconn* conn = engine_.connection();
+  if (!PQsendPrepare(conn, name.constData(), text_.constData(), int(types.size()), types.data()))
+    engine_.raiseLost(sql_);
+  engine_.started(nullptr);
+  PGresult* error = nullptr;
+  try {
+    for (;;) {  // every result waited for as any other: PQgetResult alone would wait without end
+      engine_.await(false);
+      PGresult* result = PQgetResult(engine_.connection());
+      if (!result) break;
+      if (PQresultStatus(result) != PGRES_COMMAND_OK && !error)
+        error = result;
+      else
+        PQclear(result);
+    }
+  } catch (const Error&) {
+    PQclear(error);
+    engine_.finished(nullptr);
+    throw;
+  }
+  engine_.finished(nullptr);
+  if (error) engine_.raiseResult(error, sql_);
+  name_ = name;
+  preparedOn_ = engine_.generation();
+  preparedTypes_ = types;
 }
 
 void PgStatement::describe(const PGresult* result) {
@@ -413,7 +508,7 @@ void PgStatement::describe(const PGresult* result) {
     const char* field = PQfname(result, c);
     const QString name = textValue(field, qsizetype(std::strlen(field)));  // a leading U+FEFF stays
     const Oid table = PQftable(result, c);
-    if (application_ && table != InvalidOid && name == kHiddenRowNumber) continue;
+    if (application_ && table != InvalidOid && name == kHiddenRowNumber && PQftype(result, c) == kInt8Oid) continue;
     columns_.push_back(c);
     types_.push_back(PQftype(result, c));
     names_.push_back(name);
@@ -432,7 +527,12 @@ bool PgStatement::step() {
   if (!script_) engine_.tickWhileReading();
   PGresult* error = nullptr;
   for (;;) {
-    engine_.await(!script_);
+    try {
+      engine_.await(!script_);
+    } catch (const Error&) {
+      PQclear(error);
+      throw;
+    }
     PGresult* result = PQgetResult(engine_.connection());
     if (!result) break;
     switch (PQresultStatus(result)) {
@@ -464,8 +564,23 @@ bool PgStatement::step() {
   }
   state_ = State::Done;
   engine_.finished(this);
-  if (error || engine_.cancelled()) fail(error);
+  if (error || engine_.cancelled()) {
+    endOwn(false);
+    fail(error);
+  }
+  endOwn(true);
   return false;
+}
+
+// A write outside a transaction runs in one of its own, committed once its answer has come: a
+// write whose answer the network lost (or the user cancelled) changes nothing, also when what
+// was sent arrives at the server afterwards.
+void PgStatement::endOwn(bool commit) {
+  if (!std::exchange(ownTransaction_, false)) return;
+  if (commit)
+    engine_.commitOwn();
+  else
+    engine_.rollbackOwn();
 }
 
 void PgStatement::fail(PGresult* error) {
@@ -476,14 +591,15 @@ void PgStatement::drain() {
   if (state_ != State::Running) return;
   state_ = State::Done;
   engine_.finished(this);
-  PGconn* conn = engine_.connection();
-  while (PGresult* result = PQgetResult(conn)) PQclear(result);
+  engine_.discardResults();
 }
 
 void PgStatement::reset() {
   PQclear(row_);
   row_ = nullptr;
+  const bool running = state_ == State::Running;
   drain();
+  if (ownTransaction_) endOwn(!running);
   state_ = State::Ready;
   params_.clear();
   changes_ = 0;
@@ -536,19 +652,32 @@ PgEngine::PgEngine(const QString& address, bool readOnly, Progress& progress)
   connect();
 }
 
-// A password belongs in ~/.pgpass or PGPASSWORD, never in an address that is shown and kept.
-void refusePassword(const QString& address) {
+namespace {
+
+// The address's settings as libpq reads them; raises when it cannot, quoting none of it (a
+// mistyped password would be repeated).
+PQconninfoOption* addressOptions(const QString& address) {
   char* error = nullptr;
   PQconninfoOption* options = PQconninfoParse(address.toUtf8().constData(), &error);
-  if (!options) {
-    const QString message = error ? firstLine(error) : QString();
-    PQfreemem(error);
+  PQfreemem(error);
+  if (!options)
     raise(errors::Unspecified,
-          QStringLiteral("The address of the database server cannot be read (%1).").arg(message));
-  }
-  bool password = false;
-  for (PQconninfoOption* o = options; o->keyword; ++o)
-    password = password || (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val);
+          QStringLiteral("The address of the database server cannot be read: it must be a libpq address "
+                         "such as postgresql://user@host:5432/records, and every %% in it must be followed "
+                         "by two hexadecimal digits."));
+  return options;
+}
+
+QString optionValue(const PQconninfoOption* options, const char* keyword) {
+  for (const PQconninfoOption* o = options; o->keyword; ++o)
+    if (std::strcmp(o->keyword, keyword) == 0 && o->val) return QString::fromUtf8(o->val);
+  return QString();
+}
+
+// A password belongs in ~/.pgpass or PGPASSWORD, never in an address that is shown and kept.
+void refusePassword(const QString& address) {
+  PQconninfoOption* options = addressOptions(address);
+  const bool password = !optionValue(options, "password").isEmpty();
   PQconninfoFree(options);
   if (password)
     raise(errors::Unspecified,
@@ -556,92 +685,191 @@ void refusePassword(const QString& address) {
                          "~/.pgpass or PGPASSWORD instead, so that it is never shown or kept."));
 }
 
+// Why libpq could not connect, in words the user can act on: a login refused and a database
+// missing are not a server out of reach.
+QString connectFailure(const QString& server, const QString& user, const QString& database, const QString& reason) {
+  if (reason.contains(QLatin1String("password authentication failed")) ||
+      reason.contains(QLatin1String("no password supplied")) ||
+      reason.contains(QLatin1String("authentication failed for user")) ||
+      (reason.contains(QLatin1String("role \"")) && reason.contains(QLatin1String("does not exist"))) ||
+      reason.contains(QLatin1String("no pg_hba.conf entry")))
+    return QStringLiteral("The database server %1 refused the login for user %2 (%3).").arg(server, user, reason);
+  if (reason.contains(QLatin1String("database \"")) && reason.contains(QLatin1String("does not exist")))
+    return QStringLiteral("The database %1 does not exist on the database server %2.").arg(database, server);
+  return QStringLiteral("The database server %1 cannot be reached (%2).").arg(server, reason);
+}
+
+}  // namespace
+
+// Each wait has an end on the network too: keepalives find a server gone quiet, and a write
+// not acknowledged in time fails. What the address says overrides these.
 void PgEngine::connect() {
   refusePassword(address_);
-  const QByteArray uri = address_.toUtf8();
-  // What the address names takes over the defaults before it; the encoding is always UTF-8.
-  const char* keys[] = {"connect_timeout", "fallback_application_name", "dbname", "client_encoding", nullptr};
-  const char* values[] = {kConnectTimeoutSeconds, "pelmora", uri.constData(), "UTF8", nullptr};
-  conn_ = PQconnectdbParams(keys, values, 1);
-  const char* host = PQhost(conn_);
-  const char* port = PQport(conn_);
-  const char* db = PQdb(conn_);
-  server_ = QStringLiteral("%1:%2/%3")
-                .arg(QString::fromUtf8(host && *host ? host : "localhost"),
-                     QString::fromUtf8(port && *port ? port : "5432"), QString::fromUtf8(db ? db : ""));
-  if (PQstatus(conn_) != CONNECTION_OK)
-    raise(errors::Unspecified, QStringLiteral("The database server %1 cannot be reached (%2).")
-                                   .arg(server_, firstLine(PQerrorMessage(conn_))));
+  const std::vector<QByteArray> keys = {"connect_timeout", "keepalives", "keepalives_idle",
+                                        "keepalives_interval", "keepalives_count", "tcp_user_timeout",
+                                        "fallback_application_name", "dbname", "client_encoding"};
+  const std::vector<QByteArray> values = {kConnectTimeoutSeconds, "1", "10", "5", "3", "20000", "pelmora",
+                                          address_.toUtf8(), "UTF8"};
+  QString reason;
+  const bool up = link_.connect(keys, values, &reason);
+  PGconn* conn = link_.link();
+  auto text = [](const char* value, const char* otherwise) {
+    return QString::fromUtf8(value && *value ? value : otherwise);
+  };
+  const QString host = text(conn ? PQhost(conn) : nullptr, "localhost");
+  const QString port = text(conn ? PQport(conn) : nullptr, "5432");
+  const QString db = text(conn ? PQdb(conn) : nullptr, "");
+  const QString user = text(conn ? PQuser(conn) : nullptr, "");
+  server_ = QStringLiteral("%1:%2/%3").arg(host, port, db);
+  connectedTo_ = QStringLiteral("the database %1 on the server %2:%3, as %4").arg(db, host, port, user);
+  link_.setServer(server_);
+  if (!up) {
+    link_.drop();
+    raise(errors::Unspecified, connectFailure(server_, user, db, reason));
+  }
+  ++generation_;
+  unused_.clear();
   setUpSession();
 }
 
-// What every connection of the layer asks of its session, also after connecting again.
+QVariant PgEngine::queryValue(const QString& sql, int column) {
+  PgStatement statement(*this, sql, false);
+  QVariant value;
+  char number[8];
+  if (statement.step()) value = cellValue(statement.cell(column, number));
+  while (statement.step()) {
+  }
+  return value;
+}
+
+// What every connection of the layer asks of its session, also after connecting again. A
+// database its administrator made read-only, and a standby, are opened read-only (a standby
+// refuses LISTEN: others' changes are seen on the next read of the keys instead).
 void PgEngine::setUpSession() {
-  const int lock = std::max(1, Connection::busyTimeoutMs());  // 0 would wait for ever
-  const QString setup =
-      QStringLiteral("SET lock_timeout = %1; SET statement_timeout = %2; SET client_min_messages = warning; "
-                     "SET default_transaction_read_only = %3; LISTEN %4; LISTEN %5")
-          .arg(lock)
-          .arg(Connection::statementTimeoutMs())
-          .arg(readOnly_ ? QStringLiteral("on") : QStringLiteral("off"), QLatin1String(kRowsChannel),
-               QLatin1String(kSchemaChannel));
-  PGresult* result = PQexec(conn_, setup.toUtf8().constData());
-  const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-  const QString message = firstLine(PQresultErrorMessage(result));
-  PQclear(result);
-  if (!ok)
+  try {
+    const QString probe = QStringLiteral("SELECT current_setting('default_transaction_read_only') = 'on', "
+                                         "pg_is_in_recovery()");
+    const bool frozen = queryValue(probe, 0).toBool();
+    standby_ = queryValue(probe, 1).toBool();
+    readOnlyReason_ = standby_ ? QStringLiteral("it is a standby server, which only reads")
+                      : frozen ? QStringLiteral("its administrator made the database read-only")
+                               : QString();
+    const int lock = std::max(1, Connection::busyTimeoutMs());  // 0 would wait for ever
+    QString setup = QStringLiteral("SET lock_timeout = %1; SET statement_timeout = %2; SET client_min_messages = warning")
+                        .arg(lock)
+                        .arg(Connection::statementTimeoutMs());
+    if (readOnly_) setup += QStringLiteral("; SET default_transaction_read_only = on");
+    if (!standby_)
+      setup += QStringLiteral("; LISTEN %1; LISTEN %2").arg(QLatin1String(kRowsChannel), QLatin1String(kSchemaChannel));
+    run(setup);
+  } catch (const Error& error) {
+    if (error.Number() == errors::OperationCancelled || !link_.up()) throw;
+    link_.drop();
     raise(errors::Unspecified,
-          QStringLiteral("The database server %1 refused to set up the connection (%2).").arg(server_, message));
+          QStringLiteral("The database server %1 refused to set up the connection (%2).").arg(server_, error.Description()));
+  }
 }
 
 PGconn* PgEngine::live(PgStatement* starting) {
   if (starting && active_ && active_ != starting) active_->drain();
-  if (PQstatus(conn_) == CONNECTION_OK) return conn_;
+  if (link_.up()) return link_.link();
   active_ = nullptr;  // a statement met the loss and failed with it
-  PQreset(conn_);
-  if (PQstatus(conn_) != CONNECTION_OK) raiseLost(QString());
-  setUpSession();
+  if (*unreachable_)
+    raise(errors::Unspecified,
+          QStringLiteral("The database server %1 cannot be reached (%2).").arg(server_, link_.failure()));
+  QElapsedTimer took;
+  took.start();
+  try {
+    connect();
+  } catch (const Error& error) {
+    if (error.Number() == errors::OperationCancelled || took.elapsed() >= kSlowConnectMs) markUnreachable();
+    if (error.Number() == errors::OperationCancelled) throw;
+    throw Error(error.Number(), error.Description());
+  }
   // What others did meanwhile was not heard: cursors read their keys again.
   ++othersWrote_;
   ++schemaVersion_;
   nocaseReady_ = false;
-  return conn_;
+  columnNames_.clear();
+  return link_.link();
 }
 
 void PgEngine::raiseLost(const QString& sql) const {
   throw Error(errors::Unspecified,
-              QStringLiteral("The database server %1 cannot be reached (%2).")
-                  .arg(server_, firstLine(PQerrorMessage(conn_))),
-              sql);
+              QStringLiteral("The database server %1 cannot be reached (%2).").arg(server_, link_.failure()), sql);
 }
 
-// Waits until libpq holds a whole result, calling the progress function meanwhile; when it says
-// stop, the statement is cancelled and its result waited for.
+void PgEngine::abandonActive() {
+  if (active_) active_->abandon();
+  active_ = nullptr;
+}
+
 void PgEngine::await(bool watched) {
-  const int interval = Connection::progressIntervalMs();
-  while (PQisBusy(conn_)) {
-    const bool watching = watched && progress_.tick && !cancelled_;
-    const int timeout = watching ? int(std::max<qint64>(0, interval - progress_.sinceTick.elapsed())) : -1;
-    pollfd fd{PQsocket(conn_), POLLIN, 0};
-    const int ready = ::poll(&fd, 1, timeout);
-    if (ready < 0 && errno != EINTR) return;  // PQgetResult tells what went wrong
-    if (ready > 0 && !PQconsumeInput(conn_)) return;
-    if (watching && progress_.sinceTick.elapsed() >= interval && !progress_.goOn()) cancel();
+  try {
+    link_.awaitResult(watched);
+  } catch (const Error&) {
+    abandonActive();
+    if (link_.networkHeld()) markUnreachable();
+    throw;
   }
 }
 
-// Rows read one after another over a long time are watched too.
-void PgEngine::tickWhileReading() {
-  if (!progress_.tick || cancelled_) return;
-  if (progress_.sinceTick.elapsed() >= Connection::progressIntervalMs() && !progress_.goOn()) cancel();
+bool PgEngine::awaitInput(bool watched) {
+  try {
+    return link_.awaitInput(watched);
+  } catch (const Error&) {
+    abandonActive();
+    if (link_.networkHeld()) markUnreachable();
+    throw;
+  }
 }
 
-void PgEngine::cancel() {
-  cancelled_ = true;
-  PGcancel* request = PQgetCancel(conn_);
-  char error[256];
-  if (request) PQcancel(request, error, sizeof error);
-  PQfreeCancel(request);
+// A connection given up on (no answer, or Cancel) is not tried again by the rest of the same
+// action, which would wait on the network once more for each of its calls: the calls fail at
+// once until control is back in the event loop, and the next action connects again.
+void PgEngine::markUnreachable() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  *unreachable_ = true;
+  QMetaObject::invokeMethod(
+      app,
+      [flag = std::weak_ptr<bool>(unreachable_)] {
+        if (const std::shared_ptr<bool> unreachable = flag.lock()) *unreachable = false;
+      },
+      Qt::QueuedConnection);
+}
+
+void PgEngine::discardResults() {
+  while (PGconn* conn = link_.link()) {
+    link_.awaitResult(false);
+    if (!link_.link()) return;
+    PGresult* result = PQgetResult(conn);
+    if (!result) return;
+    PQclear(result);
+  }
+}
+
+// A commit whose answer does not come may have been done or not: that is said as it is.
+void PgEngine::commitOwn() {
+  try {
+    run(QStringLiteral("COMMIT"));
+  } catch (const Error& error) {
+    if (link_.up() && error.Number() != errors::OperationCancelled) throw;
+    raise(errors::Unspecified,
+          QStringLiteral("The database server %1 did not confirm the change (%2): it may have been saved or not. "
+                         "Look at the records again once the server can be reached.")
+              .arg(server_, error.Number() == errors::OperationCancelled ? QStringLiteral("cancelled while it was saved")
+                                                                          : link_.failure()));
+  }
+}
+
+// A rollback after a failure: when the connection is gone there is nothing to roll back.
+void PgEngine::quietRollback() {
+  if (!link_.up() || !inTransaction()) return;
+  try {
+    run(QStringLiteral("ROLLBACK"));
+  } catch (const Error&) {
+  }
 }
 
 QString PgEngine::respell(QString message) const {
@@ -656,6 +884,16 @@ QString PgEngine::respell(QString message) const {
   return message;
 }
 
+// What the server's "column "x" of relation "t" already exists" names, in the user's words.
+QString alreadyThere(const QString& message) {
+  const int open = message.indexOf(QLatin1Char('"'));
+  const int close = open < 0 ? -1 : message.indexOf(QLatin1Char('"'), open + 1);
+  if (close < 0) return QStringLiteral("It");
+  const QString name = message.mid(open, close - open + 1);
+  return message.startsWith(QLatin1String("column")) ? QStringLiteral("The field %1").arg(name)
+                                                    : QStringLiteral("The table %1").arg(name);
+}
+
 QString PgEngine::describeError(const QString& state, const QString& message) const {
   if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
     return QStringLiteral("Another user is changing the same records on the database server %1 (%2).")
@@ -665,17 +903,24 @@ QString PgEngine::describeError(const QString& state, const QString& message) co
         .arg(server_, message);
   if (state == QLatin1String("2200H"))
     return QStringLiteral("The largest record number has been reached; no more records can be added.");
+  if (state == QLatin1String("42701") || state == QLatin1String("42P07"))
+    return QStringLiteral("%1 already exists on the database server %2: another user may have added it at the same "
+                          "time. Nothing was changed.")
+        .arg(alreadyThere(message), server_);
+  if (state == QLatin1String("25006"))
+    return QStringLiteral("The database %1 can only be read (%2): nothing was changed.")
+        .arg(server_, readOnlyReason_.isEmpty() ? message : readOnlyReason_);
   if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
     return QStringLiteral("The database server %1 cannot be reached (%2).").arg(server_, message);
   return message;
 }
 
 void PgEngine::raiseResult(PGresult* result, const QString& sql) {
-  if (cancelled_) {
+  if (link_.cancelled()) {
     PQclear(result);
     throw Error(errors::OperationCancelled, QStringLiteral("The operation was cancelled."), sql);
   }
-  if (!result || PQstatus(conn_) != CONNECTION_OK) {
+  if (!result || !link_.up()) {
     PQclear(result);
     raiseLost(sql);
   }
@@ -726,6 +971,12 @@ long PgEngine::runCounted(const QString& sql) {
 // may yet be rolled back, so it is made again (if need be) next time.
 void PgEngine::ensureNocase() {
   if (nocaseReady_) return;
+  // A database that can only be read refuses CREATE even when the collation is there.
+  if (queryValue(QStringLiteral("SELECT count(*) FROM pg_collation WHERE collname = '%1' AND "
+                                "pg_collation_is_visible(oid)").arg(kNocaseCollation), 0).toLongLong() > 0) {
+    nocaseReady_ = true;
+    return;
+  }
   run(QStringLiteral("CREATE COLLATION IF NOT EXISTS %1 (provider = icu, locale = 'und-u-ks-level2', "
                      "deterministic = false)")
           .arg(serverQuote(kNocaseCollation)));
@@ -747,7 +998,8 @@ long PgEngine::execute(const QString& sql) {
   for (const auto& [server, spelled] : translated.spellings) spellings_[server] = spelled;
   using Kind = adodb::ServerStatement::Kind;
   live(nullptr);
-  const bool own = !inTransaction() && (translated.kind == Kind::Schema || progress_.tick || translated.nocase);
+  const bool write = translated.kind == Kind::Insert || translated.kind == Kind::Update || translated.kind == Kind::Delete;
+  const bool own = !inTransaction() && (translated.kind == Kind::Schema || write || progress_.tick || translated.nocase);
   try {
     if (own) run(QStringLiteral("BEGIN"));
     if (translated.nocase) ensureNocase();
@@ -765,15 +1017,12 @@ long PgEngine::execute(const QString& sql) {
     } else if (changed > 0 && (translated.kind == Kind::Insert || translated.kind == Kind::Delete)) {
       notify(kRowsChannel, QString());
     }
-    if (own) run(QStringLiteral("COMMIT"));
+    if (own) commitOwn();
     return translated.kind == Kind::Insert || translated.kind == Kind::Update || translated.kind == Kind::Delete
                ? changed
                : 0;
   } catch (const Error&) {
-    if (own && PQstatus(conn_) == CONNECTION_OK && inTransaction()) {
-      PGresult* result = PQexec(conn_, "ROLLBACK");
-      PQclear(result);
-    }
+    if (own) quietRollback();
     throw;
   }
 }
@@ -783,7 +1032,7 @@ void PgEngine::begin() {
   try {
     run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kDesignLock));
   } catch (const Error&) {
-    if (PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+    quietRollback();
     throw;
   }
 }
@@ -791,8 +1040,8 @@ void PgEngine::begin() {
 // A transaction in which a statement failed is rolled back by the server when asked to commit:
 // that is a failure, not a commit.
 void PgEngine::commit() {
-  const bool failed = PQtransactionStatus(conn_) == PQTRANS_INERROR;
-  run(QStringLiteral("COMMIT"));
+  const bool failed = PQtransactionStatus(link_.link()) == PQTRANS_INERROR;
+  commitOwn();
   if (failed)
     raise(errors::Unspecified,
           QStringLiteral("The transaction could not be committed: a statement in it failed, so the "
@@ -811,7 +1060,7 @@ std::optional<TableInfo> PgEngine::describeTable(const QString& table) {
   while (statement.step()) {
     found = true;
     info.name = text(0);
-    if (text(1) == kHiddenRowNumber) {
+    if (cellValue(statement.cell(5, number)).toLongLong() != 0) {
       hidden = true;
       continue;
     }
@@ -838,6 +1087,7 @@ std::vector<qint64> PgEngine::readKeys(const TableInfo& table) {
   PGconn* conn = live(nullptr);
   if (!PQsendQuery(conn, sql.toUtf8().constData())) raiseLost(sql);
   started(nullptr);
+  const auto waited = qScopeGuard([this] { finished(nullptr); });
   std::vector<qint64> keys;
   QByteArray pending;
   bool header = false;
@@ -877,7 +1127,12 @@ std::vector<qint64> PgEngine::readKeys(const TableInfo& table) {
         continue;
       }
       if (PQresultStatus(result) != PGRES_COMMAND_OK) {
-        while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+        try {
+          discardResults();
+        } catch (const Error&) {
+          PQclear(result);
+          throw;
+        }
         raiseResult(result, sql);
       }
       PQclear(result);
@@ -891,15 +1146,12 @@ std::vector<qint64> PgEngine::readKeys(const TableInfo& table) {
       parse();
       tickWhileReading();
     } else if (size == 0) {
-      pollfd fd{PQsocket(conn), POLLIN, 0};
-      ::poll(&fd, 1, progress_.tick ? Connection::progressIntervalMs() : -1);
-      if (!PQconsumeInput(conn)) raiseLost(sql);
-      tickWhileReading();
+      if (!awaitInput()) raiseLost(sql);
     } else {
       copying = false;  // -1: done; -2: failed, and the result tells why
     }
   }
-  if (cancelled_) raiseResult(nullptr, sql);
+  if (cancelled()) raiseResult(nullptr, sql);
   return keys;
 }
 
@@ -928,6 +1180,35 @@ QString PgEngine::spelling(const std::pair<Oid, int>& origin, const QString& nam
 }
 
 }  // namespace
+
+QString shownAddress(const QString& dataSource) {
+  if (!isServerAddress(dataSource)) return dataSource;
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(dataSource.trimmed().toUtf8().constData(), &error);
+  PQfreemem(error);
+  if (!options) return QStringLiteral("a server address that cannot be read");
+  QString user, database;
+  QStringList hosts, ports, settings;
+  auto encoded = [](const QString& text) { return QString::fromUtf8(QUrl::toPercentEncoding(text)); };
+  for (const PQconninfoOption* o = options; o->keyword; ++o) {
+    if (!o->val || !*o->val || std::strcmp(o->keyword, "password") == 0) continue;
+    const QString value = QString::fromUtf8(o->val);
+    if (std::strcmp(o->keyword, "user") == 0) user = value;
+    else if (std::strcmp(o->keyword, "dbname") == 0) database = value;
+    else if (std::strcmp(o->keyword, "host") == 0) hosts = value.split(QLatin1Char(','));
+    else if (std::strcmp(o->keyword, "port") == 0) ports = value.split(QLatin1Char(','));
+    else settings << QLatin1String(o->keyword) + QLatin1Char('=') + encoded(value);
+  }
+  PQconninfoFree(options);
+  QStringList servers;
+  for (int i = 0; i < std::max(hosts.size(), ports.size()); ++i) {
+    const QString port = ports.value(i, ports.size() == 1 ? ports.value(0) : QString());
+    servers << encoded(hosts.value(i)) + (port.isEmpty() ? QString() : QLatin1Char(':') + port);
+  }
+  return QStringLiteral("postgresql://%1%2/%3%4")
+      .arg(user.isEmpty() ? QString() : encoded(user) + QLatin1Char('@'), servers.join(QLatin1Char(',')),
+           encoded(database), settings.isEmpty() ? QString() : QLatin1Char('?') + settings.join(QLatin1Char('&')));
+}
 
 std::unique_ptr<Engine> openServer(const QString& address, bool readOnly, Progress& progress) {
   return std::make_unique<PgEngine>(address, readOnly, progress);
