@@ -34,7 +34,7 @@ class TestImportFixtures : public QObject {
   void everyTableExact_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("table");
-    for (const char* file : {"testV1997.mdb", "testV2007.accdb", "testUnicodeCompV2003.mdb", "oldDatesV2007.accdb",
+    for (const QString& file : QStringList{"testV1997.mdb", "testV2007.accdb", "testUnicodeCompV2003.mdb", "oldDatesV2007.accdb",
                                 "testEmoticonsV2010.accdb", "complexDataTestV2007.accdb"})
       for (const QString& table : import::openSource(accessFile(file))->tableNames())
         QTest::newRow(qPrintable(file + ": " + table)) << file << table;
