@@ -1,7 +1,7 @@
 // The Access dialect: column types that keep text as written, and LIKE.
 #include "tst_adodb_fixture.h"
 
-#include "platform/adodb/server_dialect.h"
+#include "platform/adodb/postgresql/server_dialect.h"
 
 #include <QtTest>
 

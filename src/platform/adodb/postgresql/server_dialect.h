@@ -1,7 +1,7 @@
 // The server's dialect (server_dialect.cpp), for the server engine and its tests.
 #pragma once
 
-#include "adodb_p.h"
+#include "platform/adodb/adodb_p.h"
 
 #include <map>
 
