@@ -167,7 +167,8 @@ class TestAdodbConnection : public QObject {
     const auto error = errorOf([&] { CreateDatabase(db.connectionString()); });
     QVERIFY(error);
     QCOMPARE(error->Number(), errors::Unspecified);
-    QCOMPARE(error->Description(), QStringLiteral("The database %1 already holds tables; it is left as it is.").arg(db.shownName()));
+    QCOMPARE(error->Description(),
+             QStringLiteral("The database %1 already holds tables (FieldControl); it is left as it is.").arg(db.shownName()));
     QCOMPARE(catalogue(connection), QStringList{"kept"});
   }
 
@@ -921,10 +922,10 @@ class TestAdodbConnection : public QObject {
     const fixture::StatementTimeout limit(200);
     fixture::Database db;
     Connection connection = db.openWithTables();
-    fixture::addNumberedPeople(connection, 2000);
+    fixture::appendRows(connection, "FieldControl", {"fieldname"}, 2000, [](int i) { return QStringList{QString::number(i)}; });
     Recordset rs;
     const auto error = errorOf([&] {
-      rs.Open("select count(*) from CustomTable a, CustomTable b, CustomTable c", connection, adOpenStatic,
+      rs.Open("select count(*) from FieldControl a, FieldControl b, FieldControl c", connection, adOpenStatic,
               adLockReadOnly);
     });
     QVERIFY(error);
@@ -989,6 +990,8 @@ class TestAdodbConnection : public QObject {
     fixture::Database db;
     Connection connection = db.openWithTables();
     fixture::addNumberedPeople(connection, 20000);
+    connection.Execute("create table Numbers (n INTEGER)");
+    fixture::appendRows(connection, "Numbers", {"n"}, 20000, [](int i) { return QStringList{QString::number(i)}; });
     const fixture::ProgressInterval interval(0);  // whenever the engine looks
     int ticks = 0;
     connection.setProgress([&] {
@@ -1007,7 +1010,7 @@ class TestAdodbConnection : public QObject {
         connection.Execute("ALTER TABLE `CustomTable` DROP COLUMN [City]");
       }
       if (call == "query")
-        rs.Open("SELECT count(*) FROM CustomTable a, CustomTable b", connection, adOpenStatic, adLockReadOnly);
+        rs.Open("SELECT count(*) FROM Numbers a, Numbers b", connection, adOpenStatic, adLockReadOnly);
     });
     QVERIFY(error);
     QCOMPARE(error->Number(), errors::OperationCancelled);

@@ -121,7 +121,7 @@ class TestAdodbDialect : public QObject {
     QTest::newRow("texts are ordered by their bytes")
         << "select a from t where a < 'b' and c between 'x' and 'y' order by a"
         << "SELECT `a` FROM `t` WHERE `a` < 'b' AND `c` BETWEEN 'x' AND 'y' ORDER BY `a`"
-        << "SELECT \"a\" FROM \"t\" WHERE \"a\" < 'b' COLLATE \"C\" AND \"c\" BETWEEN 'x' COLLATE \"C\" AND 'y' COLLATE \"C\" ORDER BY \"a\"";
+        << "SELECT \"a\" FROM \"t\" WHERE \"a\" < ('b' COLLATE \"C\") AND \"c\" BETWEEN ('x' COLLATE \"C\") AND ('y' COLLATE \"C\") ORDER BY \"a\"";
     QTest::newRow("trailing semicolons and comments")
         << "delete from t; -- done\n;"
         << "DELETE FROM `t`"

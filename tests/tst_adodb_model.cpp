@@ -114,13 +114,17 @@ class TestAdodbModel : public QObject {
     Connection connection = db.openWithTables();
     fixture::addPeople(connection, {{"Smith", "Paris"}});
     Recordset rs;
-    rs.Open("select count(*) as Total, [Name] AS FullName, max(ID), [City] from CustomTable", connection,
-            adOpenStatic, adLockReadOnly);
+    rs.Open("select count(*) as Total, max(ID) from CustomTable", connection, adOpenStatic, adLockReadOnly);
     QCOMPARE(rs.FieldName(0), QString("Total"));
-    QCOMPARE(rs.FieldName(1), QString("FullName"));
-    QCOMPARE(rs.FieldName(2), QString("max(ID)"));
-    QCOMPARE(rs.FieldName(3), QString("City"));
+    QCOMPARE(rs.FieldName(1), QString("max(ID)"));
     QCOMPARE(rs.Fields("Total").Value().toLongLong(), 1LL);
+    rs.Close();
+    rs.Open("select [Name] AS FullName, [City], 'x' || [City] from CustomTable", connection, adOpenStatic,
+            adLockReadOnly);
+    QCOMPARE(rs.FieldName(0), QString("FullName"));
+    QCOMPARE(rs.FieldName(1), QString("City"));
+    QCOMPARE(rs.FieldName(2), QString("'x' || [City]"));
+    QCOMPARE(rs.Fields("FullName").Value().toString(), QString("Smith"));
   }
 
   // A statement started while another is still being read: on the server the first one's rows

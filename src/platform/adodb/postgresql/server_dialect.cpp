@@ -64,7 +64,7 @@ class ServerRenderer final : public Renderer {
   QString cast(const QString& expression, const QString& type) override {
     return QStringLiteral("CAST(%1 AS %2)").arg(expression, serverType(model::declaredType(type)));
   }
-  QString orderedText(const QString& quoted) const override { return quoted + QStringLiteral(" COLLATE \"C\""); }
+  QString orderedText(const QString& quoted) const override { return QStringLiteral("(%1 COLLATE \"C\")").arg(quoted); }
   // hex() of a text: the hexadecimal of its UTF-8 bytes, as on the file.
   QString function(const QString& name, const QString& arguments) const override {
     if (name == QLatin1String("hex"))
