@@ -18,6 +18,10 @@
 //   QString exactly as stored ("007" stays "007", "  padded  " keeps its blanks, CR LF and a lone
 //   CR stay, a leading U+FEFF is a character, NUL characters of a bound value are kept), an
 //   empty QString is written as the empty text, never as Null.
+// - Every statement text is one of the statement model's (model.h): read once, kept, and rendered
+//   by the engine in its own dialect. A text outside the model is refused on every engine
+//   (CommandError, naming what is not in the model) before anything runs, so that no statement
+//   works on one store only. Texts order and compare by the bytes of their UTF-8 on every engine.
 // - One call runs exactly one statement. A text holding a second statement is refused before
 //   anything runs (CommandError); a trailing ';', blanks and comments may follow the statement.
 //   A NUL character cannot stand in a statement text (CommandError): a value holding one must be
@@ -46,7 +50,8 @@
 //   spelled as the statement that made the object spelled them. MEMO, LONGTEXT, LONGCHAR and
 //   NOTE are text; INTEGER PRIMARY KEY numbers the records itself, and the next number follows
 //   the largest key ever given; a table without one keeps its rows in the order they were added
-//   (a hidden row number no result shows). COLLATE NOCASE compares without regard to case. LIKE
+//   (a hidden row number no result shows). A text column the layer makes orders by bytes
+//   (COLLATE "C"). COLLATE NOCASE compares without regard to case. LIKE
 //   has the Access meaning with the same matches as on a file; its pattern must be a quoted text.
 // - A text cannot hold the NUL character there: a value holding one is refused (CommandError),
 //   never cut short.
@@ -54,6 +59,9 @@
 //   raise Unspecified "Another user is changing the same records on the database server
 //   host:port/database (...)."; a statement past the server's time limit (setStatementTimeoutMs)
 //   raises Unspecified "The database server ... stopped the statement ...". Reading never waits.
+// - A statement of the layer started while another is still being read ends the first, whose
+//   next step raises Unspecified ("... rows were lost ...") rather than seem to reach its end.
+//   A result column is named as the statement wrote it (an alias keeps its case).
 // - A connection the server lost fails the call that meets it ("... cannot be reached (...).")
 //   and nothing of it is done; the next call connects again.
 // - A transaction in which a statement failed is rolled back by the server: CommitTrans then
