@@ -186,7 +186,7 @@ class TestReportExport : public QObject {
     adodb::Connection c = app.connect();
     ADO_VERIFY(c.Execute("alter table CustomTable add column [Any]"));
     ADO_VERIFY(c.Execute("insert into FieldControl values ('Any', 'Textfield', '8', '')"));
-    ADO_VERIFY(c.Execute("insert into CustomTable ([Name], [Any]) values "
+    ADO_VERIFY(fixture::engineExecute(c, "insert into CustomTable ([Name], [Any]) values "
                          "('int', 42), ('real', 2.5), ('whole real', 100.0), ('big', 1e20), "
                          "('long int', 12345678901234567), ('blob', x'C3A9'), ('bad blob', x'61FF62'), "
                          "('empty blob', x''), ('blob with a BOM', x'EFBBBF626F6D'), "
