@@ -229,13 +229,13 @@ class DatabaseLock {
                                   .arg(everything ? "ACCESS EXCLUSIVE" : "EXCLUSIVE"));
     } else {
       file_ = app.connect();
-      file_.Execute(everything ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
+      fixture::engineExecute(file_, everything ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
     }
   }
   ~DatabaseLock() { release(); }
   void release() {
     if (server_) server_->release();
-    if (held_ && !server_) file_.Execute(QStringLiteral("ROLLBACK"));
+    if (held_ && !server_) fixture::engineExecute(file_, QStringLiteral("ROLLBACK"));
     held_ = false;
   }
 
@@ -254,8 +254,9 @@ inline void looseCatalogue(const AppFixture& app) {
   const QString order = onServer() ? QStringLiteral("pelmora_row") : QStringLiteral("rowid");
   c.Execute(QStringLiteral("CREATE TABLE Loose (fieldname TEXT, FieldType TEXT, FieldLength TEXT, "
                            "FieldValues TEXT)"));
-  c.Execute(QStringLiteral("INSERT INTO Loose (%1) SELECT %1 FROM FieldControl ORDER BY %2")
-                .arg(columns, order));
+  // The engine's own dialect: the hidden row order is no column of the statement model.
+  fixture::engineExecute(c, QStringLiteral("INSERT INTO Loose (%1) SELECT %1 FROM FieldControl ORDER BY %2")
+                                .arg(columns, order));
   c.Execute(QStringLiteral("DROP TABLE FieldControl"));
   c.Execute(QStringLiteral("ALTER TABLE Loose RENAME TO FieldControl"));
 }
@@ -348,9 +349,11 @@ inline QList<QStringList> storedBytes(const AppFixture& app) {
   adodb::Connection c = app.connect();
   adodb::Recordset columns;
   columns.Open(sql::kRecordRead, c, adodb::adOpenStatic, adodb::adLockReadOnly);
+  // The engine's own dialect: storage classes and bytes are the engine's matter.
+  adodb::Engine& engine = adodb::engineOf(c);
   QStringList select;
   for (int i = 0; i < columns.FieldCount(); ++i) {
-    const QString name = u'[' + columns.FieldName(i) + u']';
+    const QString name = engine.quote(columns.FieldName(i));
     if (onServer() && i == 0)
       select << QStringLiteral("'integer:' || upper(to_hex(%1))").arg(name);
     else if (onServer())
@@ -361,13 +364,13 @@ inline QList<QStringList> storedBytes(const AppFixture& app) {
       select << QStringLiteral("typeof(%1) || ':' || hex(%1)").arg(name);
   }
   columns.Close();
-  adodb::Recordset rs;
-  rs.Open(QStringLiteral("select %1 from CustomTable order by ID").arg(select.join(u',')), c,
-          adodb::adOpenStatic, adodb::adLockReadOnly);
+  adodb::Statement rs(engine, QStringLiteral("select %1 from %2 order by %3")
+                                  .arg(select.join(u','), engine.quote(QStringLiteral("CustomTable")),
+                                       engine.quote(QStringLiteral("ID"))));
   QList<QStringList> out;
-  for (; !rs.IsEOF(); rs.MoveNext()) {
+  while (rs.step()) {
     QStringList row;
-    for (int i = 0; i < rs.FieldCount(); ++i) row << rs.Fields(i).Value().toString();
+    for (int i = 0; i < rs.columnCount(); ++i) row << rs.value(i).toString();
     out << row;
   }
   return out;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/adodb/adodb.h"
+#include "platform/adodb/adodb_p.h"
 
 #include <QFile>
 #include <QString>
@@ -59,10 +60,10 @@ class DamagedTable {
   }
 
  private:
+  // The file engine's own catalogue, read in its own dialect.
   static qint64 number(adodb::Connection& c, const QString& select) {
-    adodb::Recordset rs;
-    rs.Open(select, c, adodb::adOpenStatic, adodb::adLockReadOnly);
-    return rs.Fields(0).Value().toLongLong();
+    adodb::Statement rs(adodb::engineOf(c), select);
+    return rs.step() ? rs.int64(0) : 0;
   }
   bool writeInPlace(const QByteArray& bytes) const {
     QFile file(path_);

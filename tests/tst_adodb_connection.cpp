@@ -167,7 +167,8 @@ class TestAdodbConnection : public QObject {
     const auto error = errorOf([&] { CreateDatabase(db.connectionString()); });
     QVERIFY(error);
     QCOMPARE(error->Number(), errors::Unspecified);
-    QCOMPARE(error->Description(), QStringLiteral("The database %1 already holds tables; it is left as it is.").arg(db.shownName()));
+    QCOMPARE(error->Description(),
+             QStringLiteral("The database %1 already holds tables (FieldControl); it is left as it is.").arg(db.shownName()));
     QCOMPARE(catalogue(connection), QStringList{"kept"});
   }
 
@@ -221,13 +222,13 @@ class TestAdodbConnection : public QObject {
     const fixture::BusyTimeout timeout(100);
     fixture::Database db;
     Connection holder = db.openWithTables();
-    holder.Execute("BEGIN EXCLUSIVE");
+    fixture::engineExecute(holder, "BEGIN EXCLUSIVE");
     Connection other;
     const auto error = errorOf([&] { other.Open(fixture::connectionString(db.path())); });
     QVERIFY(error);
     QCOMPARE(error->Number(), errors::Unspecified);
     QCOMPARE(error->Description(), QString("Another program is using the database file '%1' (file already in use).").arg(db.path()));
-    holder.Execute("COMMIT");
+    fixture::engineExecute(holder, "COMMIT");
     other.Open(fixture::connectionString(db.path()));
     QCOMPARE(other.State(), adStateOpen);
   }
@@ -655,9 +656,11 @@ class TestAdodbConnection : public QObject {
       connection.Execute("insert into CustomTable (ID, [Name]) values (9223372036854775807, 'last')");
       if (call.endsWith("deleted")) connection.Execute("delete from CustomTable where ID = 9223372036854775807");
     } else {
-      Recordset pages;
-      pages.Open("PRAGMA page_count", connection, adOpenStatic, adLockReadOnly);
-      connection.Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages.Fields(0).Value().toLongLong()));
+      adodb::Statement count(adodb::engineOf(connection), "PRAGMA page_count");
+      count.step();
+      const qint64 pages = count.int64(0);
+      count.reset();
+      fixture::engineExecute(connection, QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
     }
     Recordset rs;
     rs.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
@@ -850,7 +853,7 @@ class TestAdodbConnection : public QObject {
     Recordset rs;
     rs.Open("select * from CustomTable", connection, adOpenKeyset, adLockOptimistic);
     rs.setAbsolutePosition(500);
-    const QString pid = firstValue(connection, "select pg_backend_pid()").toString();
+    const QString pid = fixture::engineValue(connection, "select pg_backend_pid()").toString();
     auto end = [&] {
       test_server::run(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
       QTRY_COMPARE(test_server::value(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)),
@@ -866,8 +869,8 @@ class TestAdodbConnection : public QObject {
         return true;
       });
       error = errorOf([&] {
-        connection.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000000) "
-                           "INSERT INTO CustomTable ([Name]) SELECT 'more' FROM n");
+        connection.Execute("INSERT INTO CustomTable ([Name]) SELECT 'more' FROM CustomTable a, CustomTable b, "
+                           "CustomTable c");
       });
       connection.setProgress({});
     } else {
@@ -919,8 +922,12 @@ class TestAdodbConnection : public QObject {
     const fixture::StatementTimeout limit(200);
     fixture::Database db;
     Connection connection = db.openWithTables();
+    fixture::appendRows(connection, "FieldControl", {"fieldname"}, 2000, [](int i) { return QStringList{QString::number(i)}; });
     Recordset rs;
-    const auto error = errorOf([&] { rs.Open("select pg_sleep(30)", connection, adOpenStatic, adLockReadOnly); });
+    const auto error = errorOf([&] {
+      rs.Open("select count(*) from FieldControl a, FieldControl b, FieldControl c", connection, adOpenStatic,
+              adLockReadOnly);
+    });
     QVERIFY(error);
     QCOMPARE(error->Number(), errors::Unspecified);
     QVERIFY2(error->Description().startsWith(QStringLiteral("The database server %1 stopped the statement").arg(db.shownName())),
@@ -983,6 +990,8 @@ class TestAdodbConnection : public QObject {
     fixture::Database db;
     Connection connection = db.openWithTables();
     fixture::addNumberedPeople(connection, 20000);
+    connection.Execute("create table Numbers (n INTEGER)");
+    fixture::appendRows(connection, "Numbers", {"n"}, 20000, [](int i) { return QStringList{QString::number(i)}; });
     const fixture::ProgressInterval interval(0);  // whenever the engine looks
     int ticks = 0;
     connection.setProgress([&] {
@@ -993,8 +1002,7 @@ class TestAdodbConnection : public QObject {
     std::optional<Transaction> transaction;
     const auto error = errorOf([&] {
       if (call == "insert")
-        connection.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
-                           "INSERT INTO CustomTable ([Name]) SELECT 'more' FROM n");
+        connection.Execute("INSERT INTO CustomTable ([Name]) SELECT 'more' FROM CustomTable a, CustomTable b");
       if (call == "drop") connection.Execute("ALTER TABLE `CustomTable` DROP COLUMN [City]");
       if (call == "drop in a transaction") {
         transaction.emplace(connection);
@@ -1002,8 +1010,7 @@ class TestAdodbConnection : public QObject {
         connection.Execute("ALTER TABLE `CustomTable` DROP COLUMN [City]");
       }
       if (call == "query")
-        rs.Open("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000000) "
-                "SELECT count(*) FROM n", connection, adOpenStatic, adLockReadOnly);
+        rs.Open("SELECT count(*) FROM Numbers a, Numbers b", connection, adOpenStatic, adLockReadOnly);
     });
     QVERIFY(error);
     QCOMPARE(error->Number(), errors::OperationCancelled);

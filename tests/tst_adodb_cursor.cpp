@@ -410,7 +410,7 @@ class TestAdodbCursor : public QObject {
     PELMORA_FILE_ONLY("a damaged file is a file's matter");
     fixture::Database db;
     Connection connection = db.openWithTables();
-    connection.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+    fixture::engineExecute(connection, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
                        "INSERT INTO CustomTable ([Name]) SELECT printf('record-%03d-', i) || "
                        "substr(hex(zeroblob(150)), 1, 300) FROM n");
     Recordset rs;
@@ -453,7 +453,8 @@ class TestAdodbCursor : public QObject {
         {"x'0001'", QByteArray("\x00\x01", 2)},
     };
     for (int i = 0; i < cases.size(); ++i)
-      connection.Execute(QStringLiteral("insert into Plain values (%1, %2)").arg(i + 1).arg(cases[i].first));
+      fixture::engineExecute(connection,  // values of the file engine's own making
+                             QStringLiteral("insert into Plain values (%1, %2)").arg(i + 1).arg(cases[i].first));
     connection.Execute("insert into Plain values (100, NULL)");
     Recordset rs;
     if (source == "snapshot")
@@ -956,11 +957,10 @@ class TestAdodbCursor : public QObject {
     PELMORA_FILE_ONLY("the file engine's query plan");
     People people;
     auto plan = [&](const QString& table) {
-      Recordset rs;
-      rs.Open("EXPLAIN QUERY PLAN " + keyQueryFor(people.connection, table), people.connection,
-              adOpenStatic, adLockReadOnly);
+      // The file engine's own statement: the layer's key query is no statement of the model.
+      Statement rs(engineOf(people.connection), "EXPLAIN QUERY PLAN " + keyQueryFor(people.connection, table));
       QString detail;
-      for (; !rs.IsEOF(); rs.MoveNext()) detail += rs.Fields("detail").Value().toString();
+      while (rs.step()) detail += rs.value(3).toString();
       return detail;
     };
     QVERIFY(!keyQueryFor(people.connection, "CustomTable").contains("INDEXED BY"));

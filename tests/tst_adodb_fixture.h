@@ -4,12 +4,14 @@
 #pragma once
 
 #include "platform/adodb/adodb.h"
+#include "platform/adodb/adodb_p.h"
 #include "test_server.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <functional>
 #include <optional>
 
 namespace fixture {
@@ -134,12 +136,43 @@ inline void addPeople(adodb::Connection& connection, const QList<QPair<QString, 
   }
 }
 
-// Adds `count` records in one statement: record i has the Name "n<i>" and the City "c<i>".
+// Runs a statement in the engine's own dialect, outside the statement model: for what a test does
+// to the store from outside the application (another program's lock, a limit of the file).
+inline void engineExecute(const adodb::Connection& connection, const QString& sql) {
+  adodb::Statement statement(adodb::engineOf(connection), sql);
+  while (statement.step()) {
+  }
+}
+
+// The first value a statement in the engine's own dialect gives (see engineExecute).
+inline QVariant engineValue(const adodb::Connection& connection, const QString& sql) {
+  adodb::Statement statement(adodb::engineOf(connection), sql);
+  adodb::ResetGuard guard(statement);
+  return statement.step() ? statement.value(0) : QVariant();
+}
+
+// Appends rows to a table in one transaction: row i (1 to count) holds values(i), one text for
+// each column.
+inline void appendRows(adodb::Connection& connection, const QString& table, const QStringList& columns, int count,
+                       const std::function<QStringList(int)>& values) {
+  adodb::Transaction transaction(connection);
+  adodb::Appender appender(connection, table, columns);
+  for (int i = 1; i <= count; ++i) {
+    const QStringList row = values(i);
+    std::vector<QByteArray> bytes;
+    std::vector<QByteArrayView> views;
+    for (const QString& value : row) bytes.push_back(value.toUtf8());
+    for (const QByteArray& b : bytes) views.emplace_back(b.constData(), b.size());
+    appender.append(views.data());
+  }
+  appender.finish();
+  transaction.commit();
+}
+
+// Adds `count` records in one transaction: record i has the Name "n<i>" and the City "c<i>".
 inline void addNumberedPeople(adodb::Connection& connection, int count) {
-  connection.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                                    "WHERE i < %1) INSERT INTO CustomTable ([Name], [City]) "
-                                    "SELECT 'n' || i, 'c' || i FROM n")
-                         .arg(count));
+  appendRows(connection, QStringLiteral("CustomTable"), {QStringLiteral("Name"), QStringLiteral("City")}, count,
+             [](int i) { return QStringList{QStringLiteral("n%1").arg(i), QStringLiteral("c%1").arg(i)}; });
 }
 
 // Sets one of the connections' settings while it lives, and puts it back afterwards.
@@ -166,7 +199,7 @@ using ProgressInterval = ConnectionSetting<&adodb::Connection::progressIntervalM
 class WriteLock {
  public:
   explicit WriteLock(const Database& db) : holder_(db.open()) {
-    holder_.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    engineExecute(holder_, QStringLiteral("BEGIN EXCLUSIVE"));
   }
   ~WriteLock() { release(); }
   WriteLock(const WriteLock&) = delete;
@@ -174,7 +207,7 @@ class WriteLock {
   void release() {
     if (!held_) return;
     held_ = false;
-    holder_.Execute(QStringLiteral("COMMIT"));
+    engineExecute(holder_, QStringLiteral("COMMIT"));
   }
 
  private:

@@ -82,7 +82,7 @@ class TestAdodbNetwork : public QObject {
       connection.Execute("update CustomTable set [City] = 'x'");
     }
     if (call == "reconnect") {  // the connection is lost, and the network with it
-      const QString pid = firstValue(connection, "select pg_backend_pid()").toString();
+      const QString pid = fixture::engineValue(connection, "select pg_backend_pid()").toString();
       test_server::run(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
       QElapsedTimer waited;  // until a call meets the loss (the server ends the session a moment later)
       for (waited.start(); errorNumber([&] { records(connection); }) == 0;) QVERIFY(waited.elapsed() < 10000);

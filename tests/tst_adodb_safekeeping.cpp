@@ -72,10 +72,8 @@ void converterTable(const QString& path) {
 
 // Records of 2 KB each: 6,000 make a file of 12 MB, which a copy takes in several steps.
 void addFatRecords(Connection& connection, int count) {
-  connection.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                                    "WHERE i < %1) INSERT INTO CustomTable ([Name], [City]) "
-                                    "SELECT printf('%.2000c', 'x'), i FROM n")
-                         .arg(count));
+  fixture::appendRows(connection, "CustomTable", {"Name", "City"}, count,
+                      [](int i) { return QStringList{QString(2000, 'x'), QString::number(i)}; });
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class Folder {
     adodb::Connection c = connect();
     if (!schema::recordColumns(c).contains(QStringLiteral("Name")))
       schema::addField(c, {QStringLiteral("Name"), QStringLiteral("Textfield"), QStringLiteral("8"), QString()});
-    c.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+    fixture::engineExecute(c, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
                              "INSERT INTO CustomTable ([Name]) SELECT 'record ' || i FROM n")
                   .arg(from)
                   .arg(from + count - 1));
@@ -60,7 +60,7 @@ class Folder {
   // Records of 2 KB: 6,000 make 12 MB, which a copy takes in steps.
   void addFatRecords(int count) const {
     addRecords(1);
-    connect().Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+    fixture::engineExecute(connect(), QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                      "WHERE i < %1) INSERT INTO CustomTable ([Name]) "
                                      "SELECT printf('%.2000c', 'x') FROM n")
                           .arg(count));

@@ -5,6 +5,7 @@
 #include "data/access1.h"
 #include "data/schema.h"
 #include "data/statements.h"
+#include "tst_adodb_fixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -108,9 +109,8 @@ class TestCrashLoop : public QObject {
   bool check(const QString& database, Expected& expected) {
     adodb::Connection c;
     c.Open(Access1::buildConnectionString(database));
-    adodb::Recordset integrity;
-    integrity.Open("PRAGMA integrity_check", c, adodb::adOpenStatic, adodb::adLockReadOnly);
-    [&] { QCOMPARE(integrity.Fields(0).Value().toString(), QString("ok")); }();
+    const QVariant integrity = fixture::engineValue(c, "PRAGMA integrity_check");
+    [&] { QCOMPARE(integrity.toString(), QString("ok")); }();
     if (QTest::currentTestFailed()) return false;
 
     QStringList catalogue;

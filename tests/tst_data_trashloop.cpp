@@ -95,8 +95,8 @@ class TestTrashLoop : public QObject {
     adodb::Connection c;
     c.Open(Access1::buildConnectionString(database));
     if (!fixture::onServer()) {
-      const QList<QVariantList> integrity = rows(c, "PRAGMA integrity_check");
-      [&] { QCOMPARE(integrity.value(0).value(0).toString(), QString("ok")); }();
+      const QVariant integrity = fixture::engineValue(c, "PRAGMA integrity_check");
+      [&] { QCOMPARE(integrity.toString(), QString("ok")); }();
       if (QTest::currentTestFailed()) return false;
     }
     // The catalogue's rows are the columns, in order.

@@ -479,7 +479,10 @@ class TestDesignerForm2 : public QObject {
     if (setup.startsWith("CREATE TRIGGER")) PELMORA_FILE_ONLY("the trigger is the file engine's");
     FieldListFixture app;
     app.addFields({text("Name")});
-    ADO_VERIFY(app.connect().Execute(setup));
+    if (setup.startsWith("CREATE TRIGGER"))
+      ADO_VERIFY(fixture::engineExecute(app.connect(), setup));  // the file engine's own
+    else
+      ADO_VERIFY(app.connect().Execute(setup));
     const QStringList columnsBefore = columns(app);
     Form6* list = app.open();
     QVERIFY(withFieldEditor(list->Check2, [&](Form2* d) {

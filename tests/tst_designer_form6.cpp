@@ -287,8 +287,8 @@ class TestDesignerForm6 : public QObject {
     FieldListFixture app;
     app.addFields({text("A"), text("B")});
     app.addRecords({{"a1", "b1"}});
-    ADO_VERIFY(app.connect().Execute(
-        "CREATE TRIGGER keep BEFORE DELETE ON FieldControl BEGIN SELECT RAISE(ABORT,'no'); END"));
+    ADO_VERIFY(fixture::engineExecute(
+        app.connect(), "CREATE TRIGGER keep BEFORE DELETE ON FieldControl BEGIN SELECT RAISE(ABORT,'no'); END"));
     Form6* list = app.open();
     list->ListView1->selectRow(1);
     auto seen = pressDelete(list);
@@ -475,9 +475,12 @@ class TestDesignerForm6 : public QObject {
     QFETCH(QString, press);
     FieldListFixture app;
     app.addFields({text("A"), text("B"), text("C")});
-    ADO_VERIFY(app.connect().Execute(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-        "INSERT INTO CustomTable ([A], [B], [C]) SELECT 'a' || i, 'b' || i, 'c' || i FROM n"));
+    {
+      adodb::Connection c = app.connect();
+      fixture::appendRows(c, "CustomTable", {"A", "B", "C"}, 100000, [](int i) {
+        return QStringList{QString("a%1").arg(i), QString("b%1").arg(i), QString("c%1").arg(i)};
+      });
+    }
     const int delay = ui::Progress::delayMs();
     const int interval = adodb::Connection::progressIntervalMs();
     const auto restore = qScopeGuard([&] {

@@ -253,9 +253,11 @@ class TestRecoveryTrash : public QObject {
   void cancelledFieldDeleteKeepsNothing() {
     AppFixture app;
     app.addFields({text("Name"), text("Notes")});
-    app.connect().Execute(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-        "INSERT INTO CustomTable ([Name], [Notes]) SELECT 'n' || i, 'x' || i FROM n");
+    {
+      adodb::Connection c = app.connect();
+      fixture::appendRows(c, "CustomTable", {"Name", "Notes"}, 20000,
+                          [](int i) { return QStringList{QString("n%1").arg(i), QString("x%1").arg(i)}; });
+    }
     const QList<QStringList> before = storedBytes(app);
     fixture::ProgressInterval often(0);
     adodb::Connection c = app.connect();

@@ -70,10 +70,9 @@ EditorState stateOf(Form1* f) {
 
 // Records r1/c1 to rN/cN in the fields Name and Code, at once.
 void addNumberedRecords(AppFixture& app, int records) {
-  ADO_VERIFY(app.connect().Execute(
-      QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
-                     "insert into CustomTable ([Name], [Code]) select 'r' || i, 'c' || i from n")
-          .arg(records)));
+  adodb::Connection c = app.connect();
+  fixture::appendRows(c, "CustomTable", {"Name", "Code"}, records,
+                      [](int i) { return QStringList{QString("r%1").arg(i), QString("c%1").arg(i)}; });
 }
 
 qsizetype openFiles() {
@@ -187,7 +186,7 @@ class TestReportExport : public QObject {
     adodb::Connection c = app.connect();
     ADO_VERIFY(c.Execute("alter table CustomTable add column [Any]"));
     ADO_VERIFY(c.Execute("insert into FieldControl values ('Any', 'Textfield', '8', '')"));
-    ADO_VERIFY(c.Execute("insert into CustomTable ([Name], [Any]) values "
+    ADO_VERIFY(fixture::engineExecute(c, "insert into CustomTable ([Name], [Any]) values "
                          "('int', 42), ('real', 2.5), ('whole real', 100.0), ('big', 1e20), "
                          "('long int', 12345678901234567), ('blob', x'C3A9'), ('bad blob', x'61FF62'), "
                          "('empty blob', x''), ('blob with a BOM', x'EFBBBF626F6D'), "
@@ -420,11 +419,11 @@ class TestReportExport : public QObject {
   void moreRecordsThanASheetHolds() {
     AppFixture app;
     app.addFields({text("Name")});
-    ADO_VERIFY(app.connect().Execute(
-        QStringLiteral(
-            "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
-            "insert into CustomTable ([Name]) select 'r' || i from n")
-            .arg(sheet::MaxRows)));
+    {
+      adodb::Connection c = app.connect();
+      fixture::appendRows(c, "CustomTable", {"Name"}, sheet::MaxRows,
+                          [](int i) { return QStringList{QString("r%1").arg(i)}; });
+    }
     Form1* f = open(app);
     QVERIFY(f);
     const QList<MessageBoxes::Seen> seen = report(f);

@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
   try {
     // A new database file is made from an Access database only; anything else goes into one
     // that exists.
-    const bool newFile = !adodb::isServerAddress(a.database) && !QFileInfo::exists(a.database);
+    const bool newFile = adodb::isDatabaseFile(a.database) && !QFileInfo::exists(a.database);
     if (newFile && import::isAccessDatabase(a.source)) return makeNew(out, a);
     if (newFile) {
       if (a.dryRun) {

@@ -26,7 +26,7 @@
 #include "engine.h"
 #include "floors.h"
 #include "harness.h"
-#include "platform/adodb/server_dialect.h"
+#include "platform/adodb/postgresql/server_dialect.h"
 #include "platform/sheet/sheet.h"
 #include "search/form4.h"
 #include "ui/listview.h"

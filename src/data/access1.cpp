@@ -190,7 +190,7 @@ void releaseConnection(adodb::Connection& connection) {
 }
 
 bool tableExists(const QString& path, const QString& tableName) {
-  if (!adodb::isServerAddress(path) && !appdir::exists(path)) return false;
+  if (adodb::isDatabaseFile(path) && !appdir::exists(path)) return false;
   adodb::Connection connection;
   connection.Open(buildConnectionString(path), QString(), QString());
   adodb::Recordset tables = connection.OpenSchema(adodb::adSchemaTables);

@@ -96,41 +96,11 @@ void createTables(adodb::Connection& connection) {
   transaction.commit();
 }
 
-// The application's tables a database already holds.
-QStringList existingTables(adodb::Connection& connection) {
-  QStringList found;
-  for (const QString& table :
-       {QStringLiteral("FieldControl"), kRecordTable, trash::kEntriesTable, trash::kValuesTable}) {
-    adodb::Recordset rs = connection.OpenSchema(adodb::adSchemaTables, {QVariant(), QVariant(), table});
-    if (!rs.IsEOF()) found << table;
-  }
-  return found;
-}
-
-// A server's database is made by its administrator; here it only gets the application's tables,
-// and only when it has none of them yet.
-adodb::Connection createOnServer(const QString& address) {
-  adodb::Connection connection;
-  connection.setMode(adodb::adModeReadWrite);
-  connection.Open(Access1::buildConnectionString(address));
-  const QStringList found = existingTables(connection);
-  if (!found.isEmpty()) {
-    connection.Close();
-    const QString tables = found.size() == 1 ? found.first()
-                                             : found.mid(0, found.size() - 1).join(QStringLiteral(", ")) +
-                                                   QStringLiteral(" and ") + found.last();
-    throw adodb::Error(adodb::errors::Unspecified,
-                       QStringLiteral("The database %1 already holds %2; it is left as it is.")
-                           .arg(address, tables));
-  }
-  createTables(connection);
-  return connection;
-}
-
 }  // namespace
 
+// A file is made new; a server's database, made by its administrator, is taken while it holds
+// no table at all (adodb::CreateDatabase).
 adodb::Connection createDatabase(const QString& path) {
-  if (adodb::isServerAddress(path)) return createOnServer(path);
   if (QFileInfo::exists(path))
     throw adodb::Error(adodb::errors::Unspecified,
                        QStringLiteral("The file '%1' already exists; it is left as it is.").arg(path));

@@ -246,7 +246,7 @@ bool convertAccessDatabase(const QString& database) {
 bool ensureDatabase() {
   const QString database = Access1::defaultDatabasePath();
   // A server's database is made with pelmora-newdb by whoever runs the server.
-  if (adodb::isServerAddress(database)) return true;
+  if (!adodb::isDatabaseFile(database)) return true;
   const QString directory = appdir::dataPath();
   // Beside the program, ./run or the user made the database; a missing one is told on opening.
   if (appdir::exists(database) || directory == appdir::path()) return true;
@@ -266,7 +266,7 @@ int run() {
   }
   if (!ensureDatabase()) return 1;
   const QString database = Access1::defaultDatabasePath();
-  if (!adodb::isServerAddress(database) && import::isAccessDatabase(database) &&
+  if (adodb::isDatabaseFile(database) && import::isAccessDatabase(database) &&
       !convertAccessDatabase(database))
     return 1;
   Form1 form;

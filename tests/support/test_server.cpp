@@ -81,7 +81,7 @@ bool available(QString* reason) {
   return ok;
 }
 
-QString createDatabase() {
+QString createDatabase(const QString& options) {
   static int s_count = 0;
   PGconn* conn = connect(QString());
   if (PQstatus(conn) != CONNECTION_OK) {
@@ -93,7 +93,7 @@ QString createDatabase() {
   if (s_created.isEmpty()) std::atexit(dropCreated);
   const QString name = QStringLiteral("pelmora_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++s_count);
   try {
-    execute(conn, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+    execute(conn, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' %2").arg(name, options));
   } catch (...) {
     PQfinish(conn);
     throw;

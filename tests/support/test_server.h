@@ -18,8 +18,8 @@ bool required();
 bool available(QString* reason = nullptr);
 // A new, empty UTF-8 database on the server, dropped when the process ends; returns its address
 // (postgresql://user@host:port/name, never with a password). Throws std::runtime_error when the
-// server refuses.
-QString createDatabase();
+// server refuses. Options are added to CREATE DATABASE (a collation of its own...).
+QString createDatabase(const QString& options = QString());
 // How the data layer names the server database at an address in its messages: host:port/name,
 // the host as libpq reads it from the address (a socket folder by its path), localhost and 5432
 // when the address gives none.

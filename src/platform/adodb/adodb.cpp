@@ -31,6 +31,8 @@ bool isServerAddress(const QString& dataSource) {
          source.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
+bool isDatabaseFile(const QString& dataSource) { return !isServerAddress(dataSource); }
+
 void refuseNul(const QString& sql) {
   if (sql.contains(QChar(0)))
     raise(errors::CommandError,

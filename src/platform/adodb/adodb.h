@@ -18,6 +18,10 @@
 //   QString exactly as stored ("007" stays "007", "  padded  " keeps its blanks, CR LF and a lone
 //   CR stay, a leading U+FEFF is a character, NUL characters of a bound value are kept), an
 //   empty QString is written as the empty text, never as Null.
+// - Every statement text is one of the statement model's (model.h): read once, kept, and rendered
+//   by the engine in its own dialect. A text outside the model is refused on every engine
+//   (CommandError, naming what is not in the model) before anything runs, so that no statement
+//   works on one store only. Texts order and compare by the bytes of their UTF-8 on every engine.
 // - One call runs exactly one statement. A text holding a second statement is refused before
 //   anything runs (CommandError); a trailing ';', blanks and comments may follow the statement.
 //   A NUL character cannot stand in a statement text (CommandError): a value holding one must be
@@ -46,7 +50,8 @@
 //   spelled as the statement that made the object spelled them. MEMO, LONGTEXT, LONGCHAR and
 //   NOTE are text; INTEGER PRIMARY KEY numbers the records itself, and the next number follows
 //   the largest key ever given; a table without one keeps its rows in the order they were added
-//   (a hidden row number no result shows). COLLATE NOCASE compares without regard to case. LIKE
+//   (a hidden row number no result shows). A text column the layer makes orders by bytes
+//   (COLLATE "C"). COLLATE NOCASE compares without regard to case. LIKE
 //   has the Access meaning with the same matches as on a file; its pattern must be a quoted text.
 // - A text cannot hold the NUL character there: a value holding one is refused (CommandError),
 //   never cut short.
@@ -54,6 +59,9 @@
 //   raise Unspecified "Another user is changing the same records on the database server
 //   host:port/database (...)."; a statement past the server's time limit (setStatementTimeoutMs)
 //   raises Unspecified "The database server ... stopped the statement ...". Reading never waits.
+// - A statement of the layer started while another is still being read ends the first, whose
+//   next step raises Unspecified ("... rows were lost ...") rather than seem to reach its end.
+//   A result column is named as the statement wrote it (an alias keeps its case).
 // - A connection the server lost fails the call that meets it ("... cannot be reached (...).")
 //   and nothing of it is done; the next call connects again.
 // - A transaction in which a statement failed is rolled back by the server: CommitTrans then
@@ -134,6 +142,20 @@ class Error : public std::runtime_error {
 
 class Recordset;
 struct ConnectionData;
+class Engine;
+
+// What an open database is and what it can do: callers ask this, never which engine it is.
+struct Capabilities {
+  // A database file on this computer (DatabaseFile() names it): the application makes it, keeps
+  // checked copies of it (CopyTo, CheckIntegrity) and restores them.
+  bool keepsFile = false;
+  // A database server that other users work on at the same time; it keeps and backs up its
+  // records itself (pg_dump), and the application copies nothing.
+  bool sharedServer = false;
+  // Columns may have been declared with a type that stores some texts as numbers
+  // (ColumnsChangingText can find such columns, KeepTextInColumns convert them).
+  bool typedColumns = false;
+};
 
 // A connection to one database file. Copies share the same open connection, as ADO object
 // references do; the SQLite handle is closed by Close() or when the last copy goes (a Recordset
@@ -196,6 +218,9 @@ class Connection {
   // What is connected, for the user: the database file's path, or "the database D on the server
   // H:P, as U" as libpq connected after applying the address's settings (never a password).
   QString ConnectedTo() const;
+
+  // What the open database is and can do.
+  adodb::Capabilities Capabilities() const;
 
   // How many columns a table may have on this engine; a column added past it is refused. On a
   // server 1600, where a table without an integer key spends one on its hidden row number, and
@@ -278,6 +303,8 @@ class Connection {
   friend class Recordset;
   friend class Appender;
   friend QString keyQueryFor(const Connection& connection, const QString& table);
+  friend Engine& engineOf(const Connection& connection);
+  friend Connection CreateDatabase(const QString& connectionString);
   std::shared_ptr<ConnectionData> d;
 };
 
@@ -471,21 +498,23 @@ class Field {
   int ordinal_;
 };
 
-// The SQL text as the engine runs it: Access column types (MEMO, LONGTEXT, LONGCHAR, NOTE)
-// become TEXT where they stand as a column type (CREATE TABLE, ALTER TABLE ADD, CAST); a name or
-// alias spelled so is left alone. Quoting with [brackets] and `backquotes` is left as it stands,
-// since SQLite reads both, except a bracketed name holding a doubled ']', which becomes
-// backquoted (SQLite knows no escape inside brackets). Every connection also gets like() with the
-// Access meaning.
+// A statement text of the model (model.h) as the file engine runs it: Access column types (MEMO,
+// LONGTEXT, LONGCHAR, NOTE) become TEXT where they stand as a column type (CREATE TABLE, ALTER
+// TABLE ADD, CAST); a name or alias spelled so is left alone. Every name is backquoted (SQLite
+// knows no escape inside brackets). Every connection also gets like() with the Access meaning.
+// Raises CommandError for a text outside the model.
 // Errors carry the engine's message: "no such table" gives NoTable, other statement errors
 // (syntax, unknown column) CommandError, a refused constraint IntegrityViolation, a statement
 // cancelled by the progress function OperationCancelled, anything else (locked file, damaged
 // file, I/O, read-only) Unspecified.
 QString translateSql(const QString& sql);
 
-// Whether a Data Source names a database server (a postgresql:// or postgres:// address) rather
-// than a file.
+// Whether a text is the address of a database on a server (a postgresql:// or postgres://
+// address), as a setting naming one must be.
 bool isServerAddress(const QString& dataSource);
+// Whether a Data Source names a database file, which the application makes, copies and looks at
+// as a file (false for a database on a server, which its administrator makes and keeps).
+bool isDatabaseFile(const QString& dataSource);
 // A Data Source as it may be shown: a file's path as it is; a server address with every setting
 // but a password, as postgresql://user@host:port/database?... (an address libpq cannot read is
 // not quoted at all).

@@ -131,14 +131,18 @@ class Engine {
   // Prepares the one statement of sql; raises CommandError when there is none or more than one
   // (blanks, comments and semicolons may follow it).
   virtual std::unique_ptr<EngineStatement> prepare(const QString& sql) = 0;
-  // The same for a statement of the application (translated already): its results show only
-  // what the application's tables hold (no hidden column).
-  virtual std::unique_ptr<EngineStatement> prepareApplication(const QString& sql) { return prepare(sql); }
-  // The application's statement text as this engine runs it.
-  virtual QString translate(const QString& sql) = 0;
-  // Translates and runs one statement of the application that returns no rows; a schema change
+  // A statement of the application (a text of the statement model, model.h), rendered for this
+  // engine: its results show only what the application's tables hold (no hidden column), its
+  // columns named as the statement wrote them.
+  virtual std::unique_ptr<EngineStatement> prepareApplication(const QString& source) {
+    return prepare(translate(source));
+  }
+  // The application's statement text as this engine runs it: read into the model and rendered
+  // once, then kept; raises CommandError for a text outside the model.
+  virtual QString translate(const QString& source) = 0;
+  // Renders and runs one statement of the application that returns no rows; a schema change
   // runs against the schema the database holds now. Returns the rows it changed.
-  virtual long execute(const QString& sql) = 0;
+  virtual long execute(const QString& source) = 0;
   virtual QString quote(const QString& name) const = 0;
   virtual QString parameter(int number) const = 0;  // the n-th (1-based) bound value
 
@@ -188,6 +192,10 @@ class Engine {
   virtual void keepTextInColumns(const QString& /*table*/) {}
   virtual void copyTo(const QString& path);  // raises on a server
   virtual QString checkIntegrity(const QString& /*file*/) { return QString(); }
+  // A new database was made here (CreateDatabase): a file writes its header.
+  virtual void initialize() {}
+  // What the database is and can do (Connection::Capabilities).
+  virtual Capabilities capabilities() const = 0;
   // Why the database can only be read although it was opened to write (empty: it can be written).
   virtual QString readOnlyReason() const { return QString(); }
   // What was connected, for the user: the file, or the database, server and user.
@@ -242,6 +250,10 @@ class ResetGuard {
  private:
   Statement& statement_;
 };
+
+// The engine of an open connection, for the layer's own work and its tests (statements run there
+// are the engine's own dialect, outside the model).
+Engine& engineOf(const Connection& connection);
 
 // ---- connection (connection.cpp) ----
 

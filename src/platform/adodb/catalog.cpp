@@ -16,10 +16,14 @@ Connection useEmptyServerDatabase(const QString& connectionString) {
   connection.Open(connectionString);
   Recordset tables = connection.OpenSchema(adSchemaTables, {QVariant(), QVariant(), QVariant(), QStringLiteral("TABLE")});
   if (tables.RecordCount() > 0) {
+    QStringList names;
+    for (; !tables.IsEOF() && names.size() < 5; tables.MoveNext())
+      names << tables.Fields(QStringLiteral("TABLE_NAME")).Value().toString();
+    if (tables.RecordCount() > names.size()) names << QStringLiteral("...");
     const QString name = connection.DataSource();
     connection.Close();
-    raise(errors::Unspecified,
-          QStringLiteral("The database %1 already holds tables; it is left as it is.").arg(name));
+    raise(errors::Unspecified, QStringLiteral("The database %1 already holds tables (%2); it is left as it is.")
+                                   .arg(name, names.join(QStringLiteral(", "))));
   }
   return connection;
 }
@@ -28,7 +32,7 @@ Connection useEmptyServerDatabase(const QString& connectionString) {
 
 Connection CreateDatabase(const QString& connectionString) {
   const QString path = dataSourceOf(connectionString);
-  if (isServerAddress(path)) return useEmptyServerDatabase(connectionString);
+  if (!isDatabaseFile(path)) return useEmptyServerDatabase(connectionString);
   // NewOnly fails if the file is there, even when another process made it a moment ago.
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
@@ -42,7 +46,7 @@ Connection CreateDatabase(const QString& connectionString) {
   try {
     connection.Open(connectionString);
     // An empty file is an empty database already; writing its header makes it one on disk too.
-    connection.Execute(QStringLiteral("PRAGMA user_version = 0"));
+    connection.d->handle().initialize();
   } catch (const Error&) {
     connection.Close();
     QFile::remove(path);

@@ -237,6 +237,10 @@ QString Connection::ReadOnlyReason() const { return d->handle().readOnlyReason()
 
 QString Connection::ConnectedTo() const { return d->handle().connectedTo(); }
 
+adodb::Capabilities Connection::Capabilities() const { return d->handle().capabilities(); }
+
+Engine& engineOf(const Connection& connection) { return connection.d->handle(); }
+
 int Connection::MaxColumnsInTable() const { return d->handle().maxColumns(); }
 
 qint64 Connection::SchemaVersion() const { return d->handle().schemaVersion(); }

@@ -1,11 +1,8 @@
-// The SQL text the application writes, made right for the engine: Access column types that the
-// engine would give numeric affinity (MEMO turns "007" into 7) become TEXT. Only a word in the
-// place of a column type is touched, so a column or alias named Memo or Note keeps its name.
-// A [bracketed] name holding a ']' (written doubled) becomes a `backquoted` one: the engine reads
-// no escape inside brackets.
+// The layer's tokenizer: statement texts read as tokens, for the statement model (model.cpp) and
+// for the file engine's rebuild of a table (sqlite/sqlite_safekeeping.cpp), which finds the places
+// of column types in a CREATE TABLE text.
 #include "adodb_p.h"
 
-#include <map>
 #include <vector>
 
 namespace adodb {
@@ -176,49 +173,6 @@ bool isTextType(const QString& word) {
   for (const char* type : types)
     if (word.compare(QLatin1String(type), Qt::CaseInsensitive) == 0) return true;
   return false;
-}
-
-namespace {
-
-// The engine's spelling of a bracketed name whose ']' are doubled, or empty when the engine
-// reads the bracketed name as it stands.
-QString bracketedForEngine(QStringView token) {
-  if (token.size() < 2 || !token.endsWith(u']')) return QString();
-  QString inner = token.mid(1, token.size() - 2).toString();
-  if (!inner.contains(u']')) return QString();
-  inner.replace(QLatin1String("]]"), QLatin1String("]"));
-  if (u'[' + QString(inner).replace(u']', QLatin1String("]]")) + u']' != token)
-    return QString();  // not closed: the engine says what is wrong
-  return backquote(inner);
-}
-
-}  // namespace
-
-QString translateSql(const QString& sql) {
-  const std::vector<Token> tokens = tokenize(sql);
-  std::map<size_t, QString> replacements;  // token index: its new text
-  for (size_t place : typePlaces(sql, tokens)) {
-    if (place >= tokens.size() || tokens[place].kind != Token::Word) continue;
-    const Token& token = tokens[place];
-    if (isTextType(sql.mid(token.begin, token.end - token.begin)))
-      replacements[place] = QStringLiteral("TEXT");
-  }
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind != Token::Quoted || sql[tokens[i].begin] != u'[') continue;
-    const QString engine =
-        bracketedForEngine(QStringView(sql).mid(tokens[i].begin, tokens[i].end - tokens[i].begin));
-    if (!engine.isEmpty()) replacements[i] = engine;
-  }
-  if (replacements.empty()) return sql;
-  QString out;
-  int copied = 0;
-  for (const auto& [index, text] : replacements) {
-    out += QStringView(sql).mid(copied, tokens[index].begin - copied);
-    out += text;
-    copied = tokens[index].end;
-  }
-  out += QStringView(sql).mid(copied);
-  return out;
 }
 
 QString backquote(const QString& name) {

@@ -96,7 +96,7 @@ void Recordset::Open(const QString& source, const Connection& activeConnection,
   data->location = d->location;
   forStatement(source, [&] {
     refuseNul(source);
-    const QString sql = engine.translate(source);
+    engine.translate(source);  // a text outside the statement model is refused, also over a whole table
     const bool tableCursor = cursorType == adOpenKeyset || cursorType == adOpenStatic ||
                              cursorType == adOpenForwardOnly || cursorType == adOpenDynamic ||
                              cursorType == adOpenUnspecified;
@@ -108,7 +108,7 @@ void Recordset::Open(const QString& source, const Connection& activeConnection,
     if (info) {
       data->rows = openTableCursor(connection, *info, keyset, updatable);
     } else {
-      Statement statement(engine.prepareApplication(sql));
+      Statement statement(engine.prepareApplication(source));
       data->rows = std::make_unique<Snapshot>(statement);
     }
     data->cursorType = keyset ? adOpenKeyset : adOpenStatic;

@@ -11,7 +11,7 @@
 // - A connection dropped here is gone (link() is null): the next call connects again.
 #pragma once
 
-#include "adodb_p.h"
+#include "platform/adodb/adodb_p.h"
 
 #include <libpq-fe.h>
 

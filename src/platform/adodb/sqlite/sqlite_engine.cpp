@@ -1,6 +1,7 @@
 // The file engine: an SQLite 3 file behind Engine. Its messages name the file as the connection
 // string gave it.
 #include "sqlite_p.h"
+#include "sqlite_renderer.h"
 
 #include <QFileInfo>
 
@@ -316,14 +317,6 @@ sqlite3* openDatabase(const QString& path, bool readOnly) {
   return db;
 }
 
-// Whether the statement changes the schema (its first word after blanks and comments).
-bool changesSchema(const QString& sql) {
-  const QString verb = firstWord(sql);
-  return verb.compare(QLatin1String("alter"), Qt::CaseInsensitive) == 0 ||
-         verb.compare(QLatin1String("create"), Qt::CaseInsensitive) == 0 ||
-         verb.compare(QLatin1String("drop"), Qt::CaseInsensitive) == 0;
-}
-
 // sqlite_master holds no row for itself, yet it is a table the engine has.
 const QString kSchemaTables = QStringLiteral(
     "SELECT * FROM (SELECT NULL AS TABLE_CATALOG, NULL AS TABLE_SCHEMA, name AS TABLE_NAME, "
@@ -473,8 +466,15 @@ class SqliteEngine final : public Engine {
   std::unique_ptr<EngineAppend> append(const TableInfo& table, const QStringList& columns) override {
     return std::make_unique<SqliteAppend>(db_, path_, appendStatement(table, columns), int(columns.size()));
   }
-  QString translate(const QString& sql) override { return translateSql(sql); }
-  long execute(const QString& sql) override;
+  QString translate(const QString& source) override { return rendered(source)->text; }
+  long execute(const QString& source) override;
+  void initialize() override { run(QStringLiteral("PRAGMA user_version = 0")); }
+  Capabilities capabilities() const override {
+    Capabilities can;
+    can.keepsFile = true;
+    can.typedColumns = true;
+    return can;
+  }
   // Backquotes, not double quotes: the engine reads a double-quoted name that matches no column
   // as a text, so a column dropped by another connection would come back as its own name.
   QString quote(const QString& name) const override { return backquote(name); }
@@ -563,9 +563,12 @@ class SqliteEngine final : public Engine {
   int integerKeyColumn(const TableInfo& table);
   bool hasRowid(const TableInfo& table);
 
+  std::shared_ptr<const Rendered> rendered(const QString& source) { return rendered_.get(source, renderForFile); }
+
   QString path_;
   sqlite3* db_;
   Progress& progress_;
+  RenderCache rendered_;
   // Kept prepared: cursors and the editor ask them before every move.
   std::unique_ptr<SqliteStatement> dataVersion_;
   std::unique_ptr<SqliteStatement> schemaVersion_;
@@ -588,9 +591,9 @@ void SqliteEngine::keepTextInColumns(const QString& table) {
   });
 }
 
-long SqliteEngine::execute(const QString& sql) {
-  const QString text = translateSql(sql);
-  return changesSchema(text) ? changeSchema(text) : runCounted(text);
+long SqliteEngine::execute(const QString& source) {
+  const std::shared_ptr<const Rendered> statement = rendered(source);
+  return statement->verb == model::Verb::Schema ? changeSchema(statement->text) : runCounted(statement->text);
 }
 
 const QString& SqliteEngine::schemaText(SchemaEnum schema) const {

@@ -1,7 +1,7 @@
 // Appending rows on the database server with COPY FROM STDIN (the server engine's Appender).
 #pragma once
 
-#include "adodb_p.h"
+#include "platform/adodb/adodb_p.h"
 
 #include <libpq-fe.h>
 

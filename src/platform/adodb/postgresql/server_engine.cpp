@@ -169,7 +169,17 @@ class PgStatement final : public EngineStatement {
   }
   long changes() const { return changes_; }
   bool running() const { return state_ == State::Running; }
+  // Its result columns named as the application's statement wrote them (the server gives an
+  // alias in lower case).
+  void nameResults(std::shared_ptr<const Rendered> statement) { rendered_ = std::move(statement); }
   void drain();
+  // Another statement starts while this one is being read: what was left of its rows is read
+  // and dropped, and its next step raises rather than seem to have reached the last row.
+  void lose() {
+    if (state_ != State::Running) return;
+    drain();
+    lost_ = true;
+  }
   // The connection was dropped under it: nothing more comes.
   void abandon() {
     PQclear(row_);
@@ -210,6 +220,8 @@ class PgStatement final : public EngineStatement {
   std::vector<std::pair<Oid, int>> origins_;  // the table column each comes from, if any
   mutable std::vector<QByteArray> blobs_;     // decoded for the current row
   long changes_ = 0;
+  std::shared_ptr<const Rendered> rendered_;  // the application's statement, when it is one
+  bool lost_ = false;  // its rows were dropped when another statement started
 };
 
 class PgEngine final : public Engine {
@@ -220,10 +232,18 @@ class PgEngine final : public Engine {
   std::unique_ptr<EngineStatement> prepare(const QString& sql) override {
     return std::make_unique<PgStatement>(*this, sql, false);
   }
-  std::unique_ptr<EngineStatement> prepareApplication(const QString& sql) override {
-    return std::make_unique<PgStatement>(*this, sql, true);
+  std::unique_ptr<EngineStatement> prepareApplication(const QString& source) override {
+    const std::shared_ptr<const Rendered> statement = rendered(source);
+    auto prepared = std::make_unique<PgStatement>(*this, statement->text, true);
+    prepared->nameResults(statement);
+    return prepared;
   }
-  QString translate(const QString& sql) override;
+  QString translate(const QString& source) override { return rendered(source)->text; }
+  Capabilities capabilities() const override {
+    Capabilities can;
+    can.sharedServer = true;
+    return can;
+  }
   long execute(const QString& sql) override;
   QString quote(const QString& name) const override {
     spellings_[serverName(name)] = name;
@@ -340,6 +360,7 @@ class PgEngine final : public Engine {
     run(QStringLiteral("NOTIFY %1, %2").arg(QLatin1String(channel), QStringLiteral("'%1'").arg(QString(payload).replace(QLatin1Char('\''), QLatin1String("''")))));
   }
   void ensureNocase();
+  std::shared_ptr<const Rendered> rendered(const QString& source);
   QString describeError(const QString& state, const QString& message) const;
   QString respell(QString message) const;
 
@@ -362,6 +383,7 @@ class PgEngine final : public Engine {
   qint64 schemaVersion_ = 0;
   mutable std::map<QString, QString> spellings_;  // server name: the application's spelling
   std::unordered_map<Oid, std::map<int, QString>> columnNames_;
+  RenderCache rendered_;
 };
 
 // ---- statements ----
@@ -520,6 +542,11 @@ void PgStatement::describe(const PGresult* result) {
 // Rows come one by one; after the last result every further one is read, so that the connection
 // is free again, and a failure (or a cancel) is raised once it is.
 bool PgStatement::step() {
+  if (lost_)
+    throw Error(errors::Unspecified,
+                QStringLiteral("The rest of the statement's rows were lost: another statement of the connection "
+                               "started before they were read."),
+                sql_);
   if (state_ == State::Done) return false;
   if (state_ == State::Ready) start();
   PQclear(row_);
@@ -598,6 +625,7 @@ void PgStatement::reset() {
   PQclear(row_);
   row_ = nullptr;
   const bool running = state_ == State::Running;
+  lost_ = false;
   drain();
   if (ownTransaction_) endOwn(!running);
   state_ = State::Ready;
@@ -606,7 +634,12 @@ void PgStatement::reset() {
 }
 
 QString PgStatement::columnName(int column) const {
-  return engine_.spelling(origins_[size_t(column)], names_[size_t(column)]);
+  const QString& name = names_[size_t(column)];
+  if (rendered_) {
+    const auto written = rendered_->resultNames.find(name);
+    if (written != rendered_->resultNames.end()) return written->second;
+  }
+  return engine_.spelling(origins_[size_t(column)], name);
 }
 
 Cell PgStatement::cell(int column, char* number) const {
@@ -771,7 +804,7 @@ void PgEngine::setUpSession() {
 }
 
 PGconn* PgEngine::live(PgStatement* starting) {
-  if (starting && active_ && active_ != starting) active_->drain();
+  if (starting && active_ && active_ != starting) active_->lose();
   if (link_.up()) return link_.link();
   active_ = nullptr;  // a statement met the loss and failed with it
   if (*unreachable_)
@@ -983,23 +1016,24 @@ void PgEngine::ensureNocase() {
   nocaseReady_ = !inTransaction();
 }
 
-QString PgEngine::translate(const QString& sql) {
-  const adodb::ServerStatement translated = translateForServer(sql);
-  for (const auto& [server, spelled] : translated.spellings) spellings_[server] = spelled;
-  if (translated.nocase) ensureNocase();
-  return translated.text;
+std::shared_ptr<const Rendered> PgEngine::rendered(const QString& source) {
+  std::shared_ptr<const Rendered> statement = rendered_.get(source, renderForServer);
+  for (const auto& [server, spelled] : statement->spellings) spellings_[server] = spelled;
+  if (statement->nocase) ensureNocase();
+  return statement;
 }
 
 // Writes that add or delete records, and schema changes, are told to the other connections.
 // What the layer adds to a statement (comments, the collation, the key's numbering) runs in the
 // same transaction; so does a watched statement, so that a cancel changes nothing.
-long PgEngine::execute(const QString& sql) {
-  const adodb::ServerStatement translated = translateForServer(sql);
+long PgEngine::execute(const QString& source) {
+  const std::shared_ptr<const Rendered> statement = rendered_.get(source, renderForServer);
+  const Rendered& translated = *statement;
   for (const auto& [server, spelled] : translated.spellings) spellings_[server] = spelled;
-  using Kind = adodb::ServerStatement::Kind;
+  using Kind = model::Verb;
   live(nullptr);
-  const bool write = translated.kind == Kind::Insert || translated.kind == Kind::Update || translated.kind == Kind::Delete;
-  const bool own = !inTransaction() && (translated.kind == Kind::Schema || write || progress_.tick || translated.nocase);
+  const bool write = translated.verb == Kind::Insert || translated.verb == Kind::Update || translated.verb == Kind::Delete;
+  const bool own = !inTransaction() && (translated.verb == Kind::Schema || write || progress_.tick || translated.nocase);
   try {
     if (own) run(QStringLiteral("BEGIN"));
     if (translated.nocase) ensureNocase();
@@ -1011,16 +1045,14 @@ long PgEngine::execute(const QString& sql) {
                          "pelmora_added FOR EACH STATEMENT EXECUTE FUNCTION pelmora_follow_key('%2')")
               .arg(serverQuote(translated.table), QString(translated.followKey).replace(QLatin1Char('\''), QLatin1String("''"))));
     }
-    if (translated.kind == Kind::Schema) {
+    if (translated.verb == Kind::Schema) {
       notify(kSchemaChannel, translated.table);
       ++schemaVersion_;
-    } else if (changed > 0 && (translated.kind == Kind::Insert || translated.kind == Kind::Delete)) {
+    } else if (changed > 0 && (translated.verb == Kind::Insert || translated.verb == Kind::Delete)) {
       notify(kRowsChannel, QString());
     }
     if (own) commitOwn();
-    return translated.kind == Kind::Insert || translated.kind == Kind::Update || translated.kind == Kind::Delete
-               ? changed
-               : 0;
+    return write ? changed : 0;
   } catch (const Error&) {
     if (own) quietRollback();
     throw;

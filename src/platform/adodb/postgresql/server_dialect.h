@@ -1,7 +1,7 @@
 // The server's dialect (server_dialect.cpp), for the server engine and its tests.
 #pragma once
 
-#include "adodb_p.h"
+#include "platform/adodb/model.h"
 
 #include <map>
 
@@ -23,20 +23,11 @@ QString serverQuote(const QString& name);
 // a column, the type it declared (an Access long text type reads TEXT, as on the file).
 QString objectComment(const QString& name, const QString& declaredType, bool typed);
 
-struct ServerStatement {
-  enum class Kind { Other, Query, Insert, Update, Delete, Schema };
-  QString text;              // as the server runs it
-  Kind kind = Kind::Other;
-  bool nocase = false;       // uses the case-insensitive collation
-  QString followKey;         // a created table's integer key, numbered by the server
-  QString table;             // the table a CREATE TABLE or ALTER TABLE names (server name)
-  QStringList after;         // to run after it, in the same transaction: the comments
-  std::map<QString, QString> spellings;  // server name: the statement's spelling
-};
-
-// Reads one statement of the application; raises CommandError for a second statement, a LIKE
-// whose pattern is not a quoted text, or an ESCAPE of more than one character.
-ServerStatement translateForServer(const QString& sql);
+// A statement of the model as the server runs it (Rendered::text), with what the server engine
+// needs around it: the comments that keep the spellings, the collation, the key's numbering.
+Rendered renderForServer(const model::Statement& statement);
+// The same, read from a statement text; raises CommandError for a text outside the model.
+Rendered translateForServer(const QString& sql);
 
 // The case-insensitive collation COLLATE NOCASE stands for.
 inline const QString kNocaseCollation = QStringLiteral("pelmora_nocase");

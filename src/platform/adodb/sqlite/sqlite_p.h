@@ -2,7 +2,7 @@
 // transactions) and sqlite_safekeeping.cpp (copies, checks, the rebuild that keeps texts).
 #pragma once
 
-#include "adodb_p.h"
+#include "platform/adodb/adodb_p.h"
 
 #include <sqlite3.h>
 
