@@ -64,15 +64,15 @@ void Form1::buildMenuBar() {
                  QKeySequence(Qt::CTRL | Qt::Key_N));
   addCommandItem(records, cmdEditRecord, tr("Edit Current Record"),
                  QKeySequence(Qt::CTRL | Qt::Key_E));
-  addCommandItem(records, cmdSaveRecord, tr("Save Record"),
+  addCommandItem(records, cmdSaveRecord, tr("Save Record", "menu item"),
                  QKeySequence(Qt::CTRL | Qt::Key_S));
   addCommandItem(records, cmdDeleteRecord, tr("Delete Current Record"), QKeySequence());
   records->addSeparator();
-  addCommandItem(records, cmdFirst, tr("First"), QKeySequence(Qt::CTRL | Qt::Key_Home));
-  addCommandItem(records, cmdPrevious, tr("Previous"),
+  addCommandItem(records, cmdFirst, tr("First", "menu item"), QKeySequence(Qt::CTRL | Qt::Key_Home));
+  addCommandItem(records, cmdPrevious, tr("Previous", "menu item"),
                  QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-  addCommandItem(records, cmdNext, tr("Next"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-  addCommandItem(records, cmdLast, tr("Last"), QKeySequence(Qt::CTRL | Qt::Key_End));
+  addCommandItem(records, cmdNext, tr("Next", "menu item"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+  addCommandItem(records, cmdLast, tr("Last", "menu item"), QKeySequence(Qt::CTRL | Qt::Key_End));
   records->addSeparator();
   addCommandItem(records, cmdSearch, tr("Search..."), QKeySequence(Qt::CTRL | Qt::Key_F));
   addCommandItem(records, cmdRefreshFields, tr("Refresh Fields"),

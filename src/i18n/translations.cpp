@@ -29,7 +29,24 @@ void remove(std::unique_ptr<QTranslator>& t) {
   t.reset();
 }
 
+// English is the source language, but the forms of a text that says a count ("1 record", "2
+// records") come from a catalogue: it lies under every other one, so a language without a
+// translation of a text still says its count right in English.
+void installEnglishPlurals() {
+  static QTranslator plurals;
+  if (plurals.load(QStringLiteral("plurals_en"), QLatin1String(kCatalogues)))
+    QCoreApplication::installTranslator(&plurals);
+}
+
 }  // namespace
+
+// Referred to by the linker (src/CMakeLists.txt), so that every program keeps this file and its
+// start-up function.
+extern "C" {
+int pelmora_i18n_english_plurals = 0;
+}
+
+Q_COREAPP_STARTUP_FUNCTION(installEnglishPlurals)
 
 QString install(const QLocale& locale) {
   remove(own());
@@ -53,7 +70,8 @@ QString install(const QLocale& locale) {
 
 QStringList languages() {
   QStringList names;
-  for (const QString& file : QDir(QLatin1String(kCatalogues)).entryList({QStringLiteral("pelmora_*.qm")}))
+  for (const QString& file :
+       QDir(QLatin1String(kCatalogues)).entryList({QStringLiteral("pelmora_*.qm")}, QDir::Files, QDir::Name))
     names << file.mid(8).chopped(3);
   return names;
 }
