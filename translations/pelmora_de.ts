@@ -316,6 +316,10 @@ Es wurde nichts geändert.</translation>
         <source>%1 Nothing was exported; export to a CSV file instead, which holds every record exactly.</source>
         <translation>%1 Es wurde nichts exportiert; exportieren Sie stattdessen in eine CSV-Datei, die jeden Datensatz genau aufnimmt.</translation>
     </message>
+    <message>
+        <source>Records</source>
+        <translation>Datensätze</translation>
+    </message>
 </context>
 <context>
     <name>FieldType</name>

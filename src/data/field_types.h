@@ -6,8 +6,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <qnamespace.h>
 
 namespace fieldtypes {
+
+// The item data role under which a list of types or values keeps an item's stored text (the
+// user role itself marks a drop-down's extra entry, ui::ListCombo).
+constexpr int kStoredRole = Qt::UserRole + 1;
 
 // The stored type texts, in the order of the field editor's type list.
 QStringList stored();

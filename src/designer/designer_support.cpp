@@ -1,5 +1,7 @@
 #include "designer/designer_support.h"
 
+#include "data/field_types.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 
@@ -15,7 +17,7 @@ QString joinValues(const QComboBox* list) {
   QString values;
   for (int i = 0; i < list->count(); ++i) {
     // An item shown in the user's language (a check box's Yes and No) keeps its stored text.
-    const QVariant stored = list->itemData(i);
+    const QVariant stored = list->itemData(i, fieldtypes::kStoredRole);
     const QString item = stored.isValid() ? stored.toString() : list->itemText(i);
     values += i == list->currentIndex() ? u'[' + item + QStringLiteral("],") : item + u',';
   }

@@ -72,7 +72,10 @@ void Form2::buildLayout() {
 
   cboFieldType = makeList(this, QStringLiteral("cboFieldType"));
   // The list shows each type's name; its data is the type as stored.
-  for (const QString& type : fieldtypes::stored()) cboFieldType->addItem(fieldtypes::shown(type), type);
+  for (const QString& type : fieldtypes::stored()) {
+    cboFieldType->addItem(fieldtypes::shown(type));
+    cboFieldType->setItemData(cboFieldType->count() - 1, type, fieldtypes::kStoredRole);
+  }
   cboFieldType->setListIndex(-1);
   ui::place(cboFieldType, 1440, 720, 3135, 345);
 
@@ -167,7 +170,7 @@ void Form2::selectType(int index) {
 }
 
 void Form2::setTypeText(const QString& type) {
-  selectType(cboFieldType->findData(type, Qt::UserRole, Qt::MatchFixedString));
+  selectType(cboFieldType->findData(type, fieldtypes::kStoredRole, Qt::MatchFixedString));
 }
 
 void Form2::cboFieldType_Click() {
@@ -202,8 +205,11 @@ void Form2::setValueItems(const QStringList& items) {
   cboFieldValues->clear();
   // A check box's Yes and No are shown in the user's language; the item's data is the value as
   // stored, which the values string is made of.
-  const QString type = cboFieldType->currentData().toString();
-  for (const QString& item : items) cboFieldValues->addItem(fieldtypes::shownValue(type, item), item);
+  const QString type = cboFieldType->currentData(fieldtypes::kStoredRole).toString();
+  for (const QString& item : items) {
+    cboFieldValues->addItem(fieldtypes::shownValue(type, item));
+    cboFieldValues->setItemData(cboFieldValues->count() - 1, item, fieldtypes::kStoredRole);
+  }
   cboFieldValues->setListIndex(-1);  // a list filled from empty would select its first item
 }
 

@@ -3,6 +3,7 @@
 #include "designer/form2.h"
 
 #include "data/captions.h"
+#include "data/field_types.h"
 #include "data/schema.h"
 #include "data/statements.h"
 #include "designer/designer_support.h"
@@ -79,7 +80,8 @@ bool Form2::passesTextChecks() {
 }
 
 void Form2::saveNewField(const QString& caption) {
-  const QString type = cboFieldType->currentData().toString(), size = Text2->text(), values = valuesString();
+  const QString type = cboFieldType->currentData(fieldtypes::kStoredRole).toString(),
+                size = Text2->text(), values = valuesString();
   // The column and its definition go in together or not at all.
   schema::addField(mConnection, {caption, type, size, values});
   ui::DoEvents(2);
@@ -87,7 +89,8 @@ void Form2::saveNewField(const QString& caption) {
 }
 
 void Form2::saveChangedField(const QString& caption) {
-  const QString type = cboFieldType->currentData().toString(), size = Text2->text(), values = valuesString();
+  const QString type = cboFieldType->currentData(fieldtypes::kStoredRole).toString(),
+                size = Text2->text(), values = valuesString();
   // Exactly one definition is rewritten, or none.
   adodb::Transaction transaction(mConnection);
   const long changed = mConnection.Execute(sql::definitionUpdate(type, size, values, caption));

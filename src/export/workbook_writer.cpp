@@ -27,7 +27,8 @@ struct Export {
 
 namespace {
 
-const char* const kSheetName = "Records";
+// The sheet's name, in the user's language: the workbook is theirs to read.
+const char* const kSheetName = QT_TRANSLATE_NOOP("Export", "Records");
 
 class WorkbookWriter final : public FileWriter {
  public:
@@ -41,7 +42,7 @@ class WorkbookWriter final : public FileWriter {
       QFile::remove(temporary_);
       fail(Export::tr("the workbook cannot be made"));
     }
-    sheet_ = workbook_add_worksheet(book_, kSheetName);
+    sheet_ = workbook_add_worksheet(book_, Export::tr(kSheetName).toUtf8().constData());
     bold_ = workbook_add_format(book_);
     format_set_bold(bold_);
   }

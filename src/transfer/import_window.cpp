@@ -218,10 +218,12 @@ void ImportWindow::fillMapping() {
 
     auto* type = new QComboBox(mapping);
     // Each type shown by its name; the item's data is the type as stored.
-    for (const QString& stored : {import::kTextfield, import::kMultiline, import::kCheckbox})
-      type->addItem(fieldtypes::shown(stored), stored);
+    for (const QString& stored : {import::kTextfield, import::kMultiline, import::kCheckbox}) {
+      type->addItem(fieldtypes::shown(stored));
+      type->setItemData(type->count() - 1, stored, fieldtypes::kStoredRole);
+    }
     type->setCurrentIndex(qMax(0, type->findData(c.type.isEmpty() ? import::kTextfield : c.type,
-                                                 Qt::UserRole, Qt::MatchFixedString)));
+                                                 fieldtypes::kStoredRole, Qt::MatchFixedString)));
     type->setEnabled(c.target == import::Target::NewField);
     mapping->setCellWidget(i, kType, type);
     connect(type, &QComboBox::currentIndexChanged, this, [this, i] { typeChosen(i); });
@@ -278,7 +280,7 @@ void ImportWindow::targetChosen(int column) {
     c.target = import::Target::NewField;
     QStringList taken = destination_.takenCaptions() + plan_.newCaptions();
     c.caption = captions::fromName(c.name, taken, captions::unnamedColumn(column + 1), &c.renamed);
-    c.type = type->currentData().toString();
+    c.type = type->currentData(fieldtypes::kStoredRole).toString();
     caption->setText(c.caption);
   } else {
     c.target = import::Target::Existing;
@@ -311,7 +313,7 @@ void ImportWindow::captionEdited(int column) {
 void ImportWindow::typeChosen(int column) {
   if (filling_) return;
   auto* type = qobject_cast<QComboBox*>(mapping->cellWidget(column, kType));
-  plan_.columns[column].type = type->currentData().toString();
+  plan_.columns[column].type = type->currentData(fieldtypes::kStoredRole).toString();
   plan_.columns[column].typeChosen = true;
 }
 
