@@ -420,7 +420,7 @@ Es wurde nichts geändert.</translation>
     </message>
     <message>
         <source>Save the record you are editing?</source>
-        <translation>Den Datensatz speichern, den Sie bearbeiten?</translation>
+        <translation>Möchten Sie den bearbeiteten Datensatz speichern?</translation>
     </message>
     <message>
         <source>What you typed is kept: press Save Record to try again, or Escape to stop editing.</source>
@@ -451,7 +451,7 @@ Ihre Eingaben bleiben erhalten: Drücken Sie Esc, um die Bearbeitung zu beenden,
     </message>
     <message>
         <source>Stop editing and drop what you typed?</source>
-        <translation>Die Bearbeitung beenden und Ihre Eingaben verwerfen?</translation>
+        <translation>Bearbeitung beenden und Ihre Eingaben verwerfen?</translation>
     </message>
     <message>
         <source>Do you really want to delete this Record ?
@@ -715,7 +715,7 @@ Ihre Eingaben als neuen Datensatz speichern?</translation>
     </message>
     <message>
         <source>If Field Type is Dropdown</source>
-        <translation>Nur für Feldtyp Auswahlliste</translation>
+        <translation>Bei Feldtyp Auswahlliste</translation>
     </message>
     <message>
         <source>Field Values:</source>
@@ -2165,7 +2165,7 @@ Es wurde nichts importiert; die Datenbank ist unverändert.</translation>
     </message>
     <message>
         <source>Where each column goes:</source>
-        <translation>Wohin jede Spalte geht:</translation>
+        <translation>Zuordnung der Spalten:</translation>
     </message>
     <message>
         <source>Column in the file</source>
@@ -2173,7 +2173,7 @@ Es wurde nichts importiert; die Datenbank ist unverändert.</translation>
     </message>
     <message>
         <source>Goes to</source>
-        <translation>Geht in</translation>
+        <translation>Ziel</translation>
     </message>
     <message>
         <source>Caption</source>
