@@ -4,10 +4,13 @@
 PELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PELMORA_BUILD="$PELMORA_ROOT/build"
 # What building and running Pelmora need (./run installs these, and no more): the compiler, Qt
-# (and its translation tools), SQLite, libxlsxwriter, mdbtools' library and libzip (the importers
-# of Access databases and workbooks), zlib, rsvg-convert for the icon sizes, the PostgreSQL client
-# library (libpq) for the server store, and the font the windows ask for.
-PELMORA_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-l10n-tools libsqlite3-dev
+# (with its translation tools lupdate and lrelease, their CMake functions in qt6-tools-dev, and
+# Qt's own translations, which say the buttons of message boxes in the user's language), SQLite,
+# libxlsxwriter, mdbtools' library and libzip (the importers of Access databases and workbooks),
+# zlib, rsvg-convert for the icon sizes, the PostgreSQL client library (libpq) for the server
+# store, and the font the windows ask for.
+PELMORA_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-l10n-tools qt6-tools-dev
+                  qt6-translations-l10n libsqlite3-dev
                   libxlsxwriter-dev libmdb3 mdbtools-dev libzip-dev zlib1g-dev librsvg2-bin
                   libpq-dev fonts-liberation)
 # What the tests add (./test installs these too): the PostgreSQL server with pg_virtualenv

@@ -49,6 +49,13 @@ desktop-file-validate "$root/usr/share/applications/$app.desktop" || fail "deskt
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" || fail "appstreamcli validate"
 grep -qx "Exec=pelmora" "$root/usr/share/applications/$app.desktop" || fail "the menu entry does not start pelmora"
 grep -qx "Icon=$app" "$root/usr/share/applications/$app.desktop" || fail "the menu entry names another icon"
+# The German name and summary: in the menu entry and in the software centre's metadata.
+for key in "Name[de]=Pelmora" "Comment[de]=Entwerfen Sie Ihre eigene kleine Datenbank und verwalten Sie Ihre Datensätze darin"; do
+  grep -qxF "$key" "$root/usr/share/applications/$app.desktop" || fail "the menu entry lacks $key"
+done
+for element in '<name xml:lang="de">Pelmora</name>' '<summary xml:lang="de">Entwerfen Sie'; do
+  grep -qF "$element" "$root/usr/share/metainfo/$app.metainfo.xml" || fail "the metadata lack $element"
+done
 
 # A PNG's width and height are the two big-endian words after its signature and chunk header.
 for size in "${sizes[@]}"; do
@@ -64,6 +71,9 @@ without_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_DATA_H
 "${without_display[@]}" "$root/usr/bin/pelmora" --help | grep -qF "$work/data-home/pelmora/Viruvezadi.mdb" ||
   fail "the installed program does not keep its database in \$XDG_DATA_HOME/pelmora"
 "${without_display[@]}" "$root/usr/bin/pelmora-newdb" --help >/dev/null || fail "pelmora-newdb --help"
+# Its translations are built in: on a German desktop the installed program answers in German.
+"${without_display[@]}" LANG=de_DE.UTF-8 LC_ALL= LANGUAGE= "$root/usr/bin/pelmora" --help 2>/dev/null |
+  grep -q "^Aufruf: pelmora" || fail "the installed program does not answer in German on a German desktop"
 "${without_display[@]}" "$root/usr/bin/pelmora-import" --help >/dev/null || fail "pelmora-import --help"
 
 # cmake --install lays out the same files.

@@ -103,7 +103,7 @@ class TestTransferRoundTrip : public QObject {
     const exporter::Outcome out = exporter::exportAll(from.open(), file, {exporter::Format::Workbook, false});
     QCOMPARE(out.records, long(hardRecords().size()));
     QCOMPARE(out.notes.size(), 1);
-    QVERIFY2(out.notes[0].contains("empty texts"), qPrintable(out.notes[0]));
+    QVERIFY2(out.notes[0].contains("1 value is an empty text"), qPrintable(out.notes[0]));
     XlsxReader book(file);
     QVERIFY2(book.isValid(), qPrintable(book.errorString()));
     QCOMPARE(book.sheetNames(), QStringList{"Records"});

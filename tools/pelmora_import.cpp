@@ -7,6 +7,8 @@
 // (Pelmora's own two tables when the Access file holds them, else the tables named by --table).
 
 #include "data/access1.h"
+#include "data/field_types.h"
+#include "i18n/translations.h"
 #include "data/schema.h"
 #include "import/convert.h"
 #include "import/plan.h"
@@ -20,23 +22,29 @@
 
 namespace {
 
-const char* const kUsage =
-    "usage: pelmora-import DATABASE SOURCE [--table NAME | --sheet NAME] [--delimiter C]\n"
-    "                      [--encoding NAME] [--dry-run]\n"
-    "Imports SOURCE (an Access database .mdb/.accdb, a workbook .xlsx/.ods, or a CSV file\n"
-    ".csv/.tsv/.txt) into the Pelmora database DATABASE (a file, or postgresql://USER@HOST/DB):\n"
-    "each column goes into the field of its caption (any case), every other column into a new\n"
-    "field, and every row becomes a new record, all in one transaction.\n"
-    "When DATABASE is a file that does not exist yet and SOURCE an Access database, it is made\n"
-    "from it: Pelmora's tables FieldControl and CustomTable when SOURCE holds them (fields and\n"
-    "record numbers kept), else the tables named by --table.\n"
-    "  --table NAME      the table to import (may be given more than once for a new database)\n"
-    "  --sheet NAME      the sheet of a workbook to import\n"
-    "  --delimiter C     CSV: the separator (one character, or \"tab\"); sniffed when not given\n"
-    "  --encoding NAME   CSV: the encoding (UTF-8, Windows-1252...); found when not given\n"
-    "  --dry-run         read everything and say what would be done, changing nothing\n"
-    "  -h, --help        show this help and end\n"
-    "  --version         show the version and end\n";
+struct Words {
+  Q_DECLARE_TR_FUNCTIONS(PelmoraImport)
+};
+
+QString usage() {
+  return Words::tr(
+      "usage: pelmora-import DATABASE SOURCE [--table NAME | --sheet NAME] [--delimiter C]\n"
+      "                      [--encoding NAME] [--dry-run]\n"
+      "Imports SOURCE (an Access database .mdb/.accdb, a workbook .xlsx/.ods, or a CSV file\n"
+      ".csv/.tsv/.txt) into the Pelmora database DATABASE (a file, or postgresql://USER@HOST/DB):\n"
+      "each column goes into the field of its caption (any case), every other column into a new\n"
+      "field, and every row becomes a new record, all in one transaction.\n"
+      "When DATABASE is a file that does not exist yet and SOURCE an Access database, it is made\n"
+      "from it: Pelmora's tables FieldControl and CustomTable when SOURCE holds them (fields and\n"
+      "record numbers kept), else the tables named by --table.\n"
+      "  --table NAME      the table to import (may be given more than once for a new database)\n"
+      "  --sheet NAME      the sheet of a workbook to import\n"
+      "  --delimiter C     CSV: the separator (one character, or \"tab\"); sniffed when not given\n"
+      "  --encoding NAME   CSV: the encoding (UTF-8, Windows-1252...); found when not given\n"
+      "  --dry-run         read everything and say what would be done, changing nothing\n"
+      "  -h, --help        show this help and end\n"
+      "  --version         show the version and end\n");
+}
 
 struct Arguments {
   QString database, source;
@@ -44,6 +52,8 @@ struct Arguments {
   import::Options options;
   bool dryRun = false;
 };
+
+QString nothingChanged(const QString& why) { return Words::tr("%1 Nothing was changed.").arg(why); }
 
 // Reads the arguments; returns a problem for the usage line, or empty.
 QString parse(QStringList args, Arguments* a) {
@@ -59,23 +69,23 @@ QString parse(QStringList args, Arguments* a) {
     if (arg == QLatin1String("--dry-run")) {
       a->dryRun = true;
     } else if (arg == QLatin1String("--table") || arg == QLatin1String("--sheet")) {
-      if (!value(&v)) return QStringLiteral("%1 needs a name").arg(arg);
+      if (!value(&v)) return Words::tr("%1 needs a name").arg(arg);
       a->tables << v;
     } else if (arg == QLatin1String("--delimiter")) {
-      if (!value(&v)) return QStringLiteral("--delimiter needs a character");
+      if (!value(&v)) return Words::tr("--delimiter needs a character");
       if (v == QLatin1String("tab") || v == QLatin1String("\\t")) v = QStringLiteral("\t");
-      if (v.size() != 1) return QStringLiteral("--delimiter takes one character, not \"%1\"").arg(v);
+      if (v.size() != 1) return Words::tr("--delimiter takes one character, not \"%1\"").arg(v);
       a->options.delimiter = v.front();
     } else if (arg == QLatin1String("--encoding")) {
-      if (!value(&v)) return QStringLiteral("--encoding needs a name");
+      if (!value(&v)) return Words::tr("--encoding needs a name");
       a->options.encoding = v;
     } else if (arg.startsWith(u'-') && arg.size() > 1) {
-      return QStringLiteral("unknown option %1").arg(arg);
+      return Words::tr("unknown option %1").arg(arg);
     } else {
       positional << arg;
     }
   }
-  if (positional.size() != 2) return QStringLiteral("DATABASE and SOURCE are needed");
+  if (positional.size() != 2) return Words::tr("DATABASE and SOURCE are needed");
   a->database = positional[0];
   a->source = positional[1];
   return QString();
@@ -86,13 +96,16 @@ class Report {
   explicit Report(QTextStream& out) : out_(out) {}
   void problems(const import::Problems& p, bool dry) {
     if (p.isEmpty()) return;
-    out_ << (dry ? "values that would not be imported exactly: " : "values not imported exactly: ")
-         << p.count << "\n";
+    out_ << (dry ? Words::tr("values that would not be imported exactly: %1")
+                 : Words::tr("values not imported exactly: %1"))
+                .arg(p.count)
+         << "\n";
     for (const import::Problem& problem : p.listed) out_ << "  " << import::describe(problem) << "\n";
-    if (p.count > p.listed.size()) out_ << "  ... and " << (p.count - p.listed.size()) << " more\n";
+    if (p.count > p.listed.size())
+      out_ << "  " << Words::tr("... and %n more", nullptr, int(p.count - p.listed.size())) << "\n";
   }
   void renamed(const QStringList& lines) {
-    for (const QString& line : lines) out_ << "renamed: " << line << "\n";
+    for (const QString& line : lines) out_ << Words::tr("renamed: %1").arg(line) << "\n";
   }
 
  private:
@@ -103,17 +116,17 @@ QStringList renamedColumns(const import::Plan& plan) {
   QStringList out;
   for (const import::ColumnPlan& c : plan.columns)
     if (c.target == import::Target::NewField && !c.renamed.isEmpty())
-      out << QStringLiteral("column \"%1\" is the field \"%2\": %3").arg(c.name, c.caption, c.renamed);
+      out << Words::tr("column \"%1\" is the field \"%2\": %3").arg(c.name, c.caption, c.renamed);
   return out;
 }
 
 QString planLine(const import::ColumnPlan& c) {
   switch (c.target) {
-    case import::Target::Skip: return QStringLiteral("column \"%1\": skipped").arg(c.name);
-    case import::Target::Existing: return QStringLiteral("column \"%1\" -> field \"%2\"").arg(c.name, c.caption);
-    case import::Target::RecordId: return QStringLiteral("column \"%1\" -> the records' numbers").arg(c.name);
+    case import::Target::Skip: return Words::tr("column \"%1\": skipped").arg(c.name);
+    case import::Target::Existing: return Words::tr("column \"%1\" -> field \"%2\"").arg(c.name, c.caption);
+    case import::Target::RecordId: return Words::tr("column \"%1\" -> the records' numbers").arg(c.name);
     case import::Target::NewField:
-      return QStringLiteral("column \"%1\" -> new field \"%2\" (%3)").arg(c.name, c.caption, c.type);
+      return Words::tr("column \"%1\" -> new field \"%2\" (%3)").arg(c.name, c.caption, fieldtypes::shown(c.type));
   }
   return QString();
 }
@@ -121,19 +134,19 @@ QString planLine(const import::ColumnPlan& c) {
 // The table to read: the one named, the only one, or CustomTable.
 QString chooseTable(const import::Source& source, const QStringList& named) {
   const QStringList tables = source.tableNames();
-  if (named.size() > 1) throw import::Error(QStringLiteral("Name one table or sheet to import into an existing database."));
+  if (named.size() > 1) throw import::Error(Words::tr("Name one table or sheet to import into an existing database."));
   if (named.size() == 1) {
     for (const QString& t : tables)
       if (t == named.front()) return t;
     for (const QString& t : tables)
       if (t.compare(named.front(), Qt::CaseInsensitive) == 0) return t;
-    throw import::Error(QStringLiteral("There is no table or sheet \"%1\" (there are: %2).").arg(named.front(), tables.join(QStringLiteral(", "))));
+    throw import::Error(Words::tr("There is no table or sheet \"%1\" (there are: %2).").arg(named.front(), tables.join(QStringLiteral(", "))));
   }
   if (tables.size() == 1) return tables.front();
   const QString records = import::tableNamed(source, import::kRecordsTable);
   if (!records.isEmpty()) return records;
-  if (tables.isEmpty()) throw import::Error(QStringLiteral("The file holds no table."));
-  throw import::Error(QStringLiteral("Name the table to import with --table (there are: %1).").arg(tables.join(QStringLiteral(", "))));
+  if (tables.isEmpty()) throw import::Error(Words::tr("The file holds no table."));
+  throw import::Error(Words::tr("Name the table to import with --table (there are: %1).").arg(tables.join(QStringLiteral(", "))));
 }
 
 int dryRun(QTextStream& out, adodb::Connection* connection, import::Source& source, const QString& name) {
@@ -142,7 +155,7 @@ int dryRun(QTextStream& out, adodb::Connection* connection, import::Source& sour
   if (connection) destination = import::readDestination(*connection);
   const import::Survey survey = import::survey(*table);
   const import::Plan plan = import::propose(table->columns(), destination, survey.facts);
-  out << "would import " << survey.rows << " rows of \"" << name << "\"\n";
+  out << Words::tr("would import %n row(s) of \"%1\"", nullptr, int(survey.rows)).arg(name) << "\n";
   for (const import::ColumnPlan& c : plan.columns) out << "  " << planLine(c) << "\n";
   Report report(out);
   report.renamed(renamedColumns(plan));
@@ -159,10 +172,10 @@ int importInto(QTextStream& out, const Arguments& a) {
   const import::Conversion done = import::importTable(connection, *source, name);
   connection.Close();
   Report report(out);
-  for (const QString& f : done.fields) out << "made field \"" << f << "\"\n";
+  for (const QString& f : done.fields) out << Words::tr("made field \"%1\"").arg(f) << "\n";
   report.renamed(done.renamed);
   report.problems(done.problems, false);
-  out << "added " << done.records << " records to " << a.database << "\n";
+  out << Words::tr("added %n record(s) to %1", nullptr, int(done.records)).arg(a.database) << "\n";
   return 0;
 }
 
@@ -170,7 +183,8 @@ int makeNew(QTextStream& out, const Arguments& a) {
   if (a.dryRun) {
     std::unique_ptr<import::Source> source = import::openSource(a.source, a.options);
     if (a.tables.isEmpty() && import::holdsApplicationTables(*source)) {
-      out << "would make " << a.database << " from Pelmora's tables FieldControl and CustomTable\n";
+      out << Words::tr("would make %1 from Pelmora's tables FieldControl and CustomTable").arg(a.database)
+          << "\n";
       return dryRun(out, nullptr, *source, import::tableNamed(*source, import::kRecordsTable));
     }
     for (const QString& t : a.tables.isEmpty() ? QStringList{chooseTable(*source, {})} : a.tables) dryRun(out, nullptr, *source, t);
@@ -184,10 +198,10 @@ int makeNew(QTextStream& out, const Arguments& a) {
   QString kept;
   const import::Conversion done = import::convertToNewDatabase(a.source, a.database, tables, &kept);
   Report report(out);
-  for (const QString& f : done.fields) out << "made field \"" << f << "\"\n";
+  for (const QString& f : done.fields) out << Words::tr("made field \"%1\"").arg(f) << "\n";
   report.renamed(done.renamed);
   report.problems(done.problems, false);
-  out << "made " << a.database << " with " << done.records << " records\n";
+  out << Words::tr("made %1 with %n record(s)", nullptr, int(done.records)).arg(a.database) << "\n";
   return 0;
 }
 
@@ -195,11 +209,12 @@ int makeNew(QTextStream& out, const Arguments& a) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  i18n::install();
   const QStringList args = app.arguments().mid(1);
   QTextStream out(stdout);
   QTextStream err(stderr);
   if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-    out << kUsage;
+    out << usage();
     return 0;
   }
   if (args.contains(QStringLiteral("--version"))) {
@@ -209,7 +224,7 @@ int main(int argc, char** argv) {
   Arguments a;
   const QString problem = parse(args, &a);
   if (!problem.isEmpty()) {
-    err << "pelmora-import: " << problem << "\n" << kUsage;
+    err << "pelmora-import: " << problem << "\n" << usage();
     return 2;
   }
   try {
@@ -220,7 +235,7 @@ int main(int argc, char** argv) {
     if (newFile) {
       if (a.dryRun) {
         std::unique_ptr<import::Source> source = import::openSource(a.source, a.options);
-        out << "would make " << a.database << "\n";
+        out << Words::tr("would make %1").arg(a.database) << "\n";
         return dryRun(out, nullptr, *source, chooseTable(*source, a.tables));
       }
       schema::createDatabase(a.database).Close();
@@ -233,11 +248,11 @@ int main(int argc, char** argv) {
     }
     return importInto(out, a);
   } catch (const adodb::Error& e) {
-    err << "pelmora-import: " << e.Description() << " Nothing was changed.\n";
+    err << "pelmora-import: " << nothingChanged(e.Description()) << "\n";
   } catch (const import::Error& e) {
-    err << "pelmora-import: " << e.description() << " Nothing was changed.\n";
+    err << "pelmora-import: " << nothingChanged(e.description()) << "\n";
   } catch (const std::exception& e) {
-    err << "pelmora-import: " << QString::fromLocal8Bit(e.what()) << " Nothing was changed.\n";
+    err << "pelmora-import: " << nothingChanged(QString::fromLocal8Bit(e.what())) << "\n";
   }
   return 1;
 }

@@ -6,6 +6,7 @@
 // With --sample it also adds a few example fields and records.
 
 #include "data/schema.h"
+#include "i18n/translations.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -13,25 +14,32 @@
 
 namespace {
 
-const char* const kUsage =
-    "usage: pelmora-newdb PATH [--sample]\n"
-    "       pelmora-newdb postgresql://USER@HOST:PORT/DATABASE [--sample]\n"
-    "Creates a new Pelmora database at PATH (refuses an existing file), or Pelmora's tables in\n"
-    "an existing database on a PostgreSQL server (refuses one that has any of them; the\n"
-    "password comes from ~/.pgpass or PGPASSWORD, never from the address).\n"
-    "  --sample    add a few example fields and records\n"
-    "  -h, --help  show this help and end\n"
-    "  --version   show the version and end\n";
+struct Words {
+  Q_DECLARE_TR_FUNCTIONS(PelmoraNewdb)
+};
+
+QString usage() {
+  return Words::tr(
+      "usage: pelmora-newdb PATH [--sample]\n"
+      "       pelmora-newdb postgresql://USER@HOST:PORT/DATABASE [--sample]\n"
+      "Creates a new Pelmora database at PATH (refuses an existing file), or Pelmora's tables in\n"
+      "an existing database on a PostgreSQL server (refuses one that has any of them; the\n"
+      "password comes from ~/.pgpass or PGPASSWORD, never from the address).\n"
+      "  --sample    add a few example fields and records\n"
+      "  -h, --help  show this help and end\n"
+      "  --version   show the version and end\n");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  i18n::install();
   QStringList args = app.arguments().mid(1);
   QTextStream out(stdout);
   QTextStream err(stderr);
   if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-    out << kUsage;
+    out << usage();
     return 0;
   }
   if (args.contains(QStringLiteral("--version"))) {
@@ -40,7 +48,7 @@ int main(int argc, char** argv) {
   }
   const bool sample = args.removeAll(QStringLiteral("--sample")) > 0;
   if (args.size() != 1 || args.first().startsWith(u'-')) {
-    err << kUsage;
+    err << usage();
     return 2;
   }
   try {
@@ -51,6 +59,8 @@ int main(int argc, char** argv) {
     err << "pelmora-newdb: " << e.Description() << "\n";
     return 1;
   }
-  out << "created " << args.first() << (sample ? " with sample fields and records" : "") << "\n";
+  out << (sample ? Words::tr("created %1 with sample fields and records") : Words::tr("created %1"))
+             .arg(args.first())
+      << "\n";
   return 0;
 }

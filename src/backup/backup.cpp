@@ -4,6 +4,7 @@
 #include "data/access1.h"
 #include "data/statements.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,10 @@
 namespace backup {
 
 namespace {
+
+struct Backup {
+  Q_DECLARE_TR_FUNCTIONS(Backup)
+};
 
 const QString kFolder = QStringLiteral("backups");
 const QString kStampFormat = QStringLiteral("yyyy-MM-dd-HHmmss-zzz");
@@ -125,7 +130,7 @@ Copy makeCopy(adodb::Connection& connection, int keep) {
   const QFileInfo database(databaseOf(connection.DatabaseFile()));
   const QString folder = folderOf(database.absoluteFilePath());
   if (!QDir().mkpath(folder))
-    throw Failure(QStringLiteral("The folder %1 cannot be made.").arg(folder));
+    throw Failure(Backup::tr("The folder %1 cannot be made.").arg(folder));
   removeLeftovers(database);
   const Copy copy = newCopy(database);
   const QString partial = copy.path + kPartial;
@@ -144,7 +149,7 @@ Copy makeCopy(adodb::Connection& connection, int keep) {
   }
   if (!QFile::rename(partial, copy.path)) {
     QFile::remove(partial);
-    throw Failure(QStringLiteral("The copy %1 could not be given its name.").arg(copy.path));
+    throw Failure(Backup::tr("The copy %1 could not be given its name.").arg(copy.path));
   }
   rotate(database.absoluteFilePath(), std::max(keep, 1));
   return copy;
@@ -166,9 +171,9 @@ void beforeBigChange(adodb::Connection& connection) {
     copyMade();
   } catch (const Failure& failure) {
     tellOnce(failure.damaged()
-                 ? QStringLiteral("The check of the copy made before this change found the database "
-                                  "damaged (%1). Restore from Backup in the File menu brings back "
-                                  "the newest good copy.")
+                 ? Backup::tr("The check of the copy made before this change found the database "
+                              "damaged (%1). Restore from Backup in the File menu brings back "
+                              "the newest good copy.")
                        .arg(failure.why())
                  : failure.why());
   } catch (const adodb::Error& e) {
@@ -218,7 +223,7 @@ void checkCopy(const Copy& copy, const std::function<bool()>& tick) {
     findings = e.Description();
   }
   if (!findings.isEmpty())
-    throw Failure(QStringLiteral("The copy made %1 is damaged too (%2).").arg(shown(copy.made), findings),
+    throw Failure(Backup::tr("The copy made %1 is damaged too (%2).").arg(shown(copy.made), findings),
                   true);
 }
 
@@ -229,7 +234,7 @@ QString placeBeside(const Copy& copy, const QString& database) {
   QFile source(copy.path);
   if (!source.copy(placing)) {
     QFile::remove(placing);
-    throw Failure(QStringLiteral("The copy %1 could not be written beside the database (%2).")
+    throw Failure(Backup::tr("The copy %1 could not be written beside the database (%2).")
                       .arg(copy.path, source.errorString()));
   }
   // Dated as the copy: the database is the copy as it was made, not a change made now.
@@ -264,7 +269,7 @@ QString restore(const Copy& copy, const QString& databaseFile, bool damaged,
       // The file stays kept under its new name, which the message below cannot name better.
     }
     QFile::remove(placing);
-    throw Failure(QStringLiteral("The copy could not take the place of %1.").arg(database.absoluteFilePath()));
+    throw Failure(Backup::tr("The copy could not take the place of %1.").arg(database.absoluteFilePath()));
   }
   return kept;
 }

@@ -19,6 +19,10 @@ QString connectionValue(const QString& path) {
 
 namespace {
 
+struct Settings {
+  Q_DECLARE_TR_FUNCTIONS(Settings)
+};
+
 // A quoted piece of the file is cut short, so that no message grows with what the file holds.
 QString quoteStart(const QString& text) {
   constexpr int kQuoted = 60;
@@ -26,7 +30,7 @@ QString quoteStart(const QString& text) {
 }
 
 QString configProblem(const QString& path, int line, const QString& what) {
-  return QStringLiteral("The settings file %1 cannot be followed: %2 (line %3).")
+  return Settings::tr("The settings file %1 cannot be followed: %2 (line %3).")
       .arg(path, what)
       .arg(line);
 }
@@ -50,8 +54,8 @@ void readConfigLine(Config& config, const QString& text, int line) {
     if (!adodb::isServerAddress(value)) {
       config.problem = configProblem(
           config.path, line,
-          QStringLiteral("the database must be a server address such as "
-                         "postgresql://user@host:5432/records"));
+          Settings::tr("the database must be a server address such as "
+                       "postgresql://user@host:5432/records"));
       return;
     }
     config.database = value;
@@ -59,19 +63,19 @@ void readConfigLine(Config& config, const QString& text, int line) {
     if (!readCount(value, &config.backups))
       config.problem = configProblem(
           config.path, line,
-          QStringLiteral("backups must be a number of copies, 0 for none, not \"%1\"")
+          Settings::tr("backups must be a number of copies, 0 for none, not \"%1\"")
               .arg(quoteStart(value)));
   } else if (equals >= 0 && key == QLatin1String("keep_deleted_days")) {
     if (!readCount(value, &config.keepDeletedDays))
       config.problem = configProblem(
           config.path, line,
-          QStringLiteral("keep_deleted_days must be a number of days, 0 for always, not \"%1\"")
+          Settings::tr("keep_deleted_days must be a number of days, 0 for always, not \"%1\"")
               .arg(quoteStart(value)));
   } else {
     config.problem = configProblem(
         config.path, line,
-        QStringLiteral("it knows only the keys database, backups and keep_deleted_days, not "
-                       "\"%1\"")
+        Settings::tr("it knows only the keys database, backups and keep_deleted_days, not "
+                     "\"%1\"")
             .arg(quoteStart(trimmed.left(equals < 0 ? trimmed.size() : equals).trimmed())));
   }
 }
@@ -81,20 +85,20 @@ void readConfigLine(Config& config, const QString& text, int line) {
 QString readConfigBytes(const QString& path, QByteArray* bytes) {
   const QFileInfo info(path);
   if (!info.isFile())
-    return QStringLiteral("The settings file %1 cannot be read: it is not a regular file.")
+    return Settings::tr("The settings file %1 cannot be read: it is not a regular file.")
         .arg(path);
   if (info.size() > kConfigMaxBytes)
-    return QStringLiteral("The settings file %1 cannot be read: it is larger than %2 KB, which "
-                          "no settings file needs.")
+    return Settings::tr("The settings file %1 cannot be read: it is larger than %2 KB, which "
+                        "no settings file needs.")
         .arg(path)
         .arg(kConfigMaxBytes / 1024);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-    return QStringLiteral("The settings file %1 cannot be read: %2.").arg(path, file.errorString());
+    return Settings::tr("The settings file %1 cannot be read: %2.").arg(path, file.errorString());
   *bytes = file.read(kConfigMaxBytes + 1);
   if (bytes->size() > kConfigMaxBytes)
-    return QStringLiteral("The settings file %1 cannot be read: it is larger than %2 KB, which "
-                          "no settings file needs.")
+    return Settings::tr("The settings file %1 cannot be read: it is larger than %2 KB, which "
+                        "no settings file needs.")
         .arg(path)
         .arg(kConfigMaxBytes / 1024);
   return QString();
@@ -106,11 +110,11 @@ QString decodeConfig(const QString& path, const QByteArray& bytes, QStringList* 
   const QList<QByteArray> raw = bytes.split('\n');
   for (int i = 0; i < raw.size(); ++i) {
     if (raw[i].contains('\0'))
-      return configProblem(path, i + 1, QStringLiteral("it holds a NUL character"));
+      return configProblem(path, i + 1, Settings::tr("it holds a NUL character"));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString line = utf8.decode(raw[i]);
     if (utf8.hasError())
-      return configProblem(path, i + 1, QStringLiteral("it is not UTF-8 text"));
+      return configProblem(path, i + 1, Settings::tr("it is not UTF-8 text"));
     *lines << line;
   }
   return QString();

@@ -3,7 +3,17 @@
 #include "data/statements.h"
 #include "ui/vbtext.h"
 
+#include <QCoreApplication>
+
 namespace captions {
+
+namespace {
+struct Captions {
+  Q_DECLARE_TR_FUNCTIONS(Captions)
+};
+}  // namespace
+
+QString unnamedColumn(int number) { return Captions::tr("Column %1").arg(number); }
 
 QString asTyped(const QString& text) { return ui::IsNumeric(text) ? u'_' + text : text; }
 
@@ -49,27 +59,27 @@ QString cleaned(const QString& name) {
 QString fromName(const QString& name, const QStringList& taken, const QString& fallback,
                  QString* why) {
   QStringList reasons;
-  if (ui::Trim(name) != name) reasons << QStringLiteral("blanks around a caption are taken off");
+  if (ui::Trim(name) != name) reasons << Captions::tr("blanks around a caption are taken off");
   QString base = cleaned(name);
-  if (base != ui::Trim(name)) reasons << QStringLiteral("brackets and control characters cannot stand in a caption");
+  if (base != ui::Trim(name)) reasons << Captions::tr("brackets and control characters cannot stand in a caption");
   if (base.isEmpty()) {
     base = fallback;
-    reasons = {QStringLiteral("the column has no name")};
+    reasons = {Captions::tr("the column has no name")};
   } else if (ui::LCase(base) == QLatin1String("id")) {
-    base = QStringLiteral("Source ID");
-    reasons << QStringLiteral("ID is the records' own number");
+    base = Captions::tr("Source ID");
+    reasons << Captions::tr("ID is the records' own number");
   }
   if (base.size() > kMaxLength) {
     base = ui::Trim(cut(base, kMaxLength));
-    reasons << QStringLiteral("a caption has at most %1 characters").arg(kMaxLength);
+    reasons << Captions::tr("a caption has at most %1 characters").arg(kMaxLength);
   }
   const QString typed = asTyped(base);
-  if (typed != base) reasons << QStringLiteral("a number cannot be a caption");
+  if (typed != base) reasons << Captions::tr("a number cannot be a caption");
   QString caption = typed;
   for (int n = 2; check(caption, taken) != Fault::None; ++n) {
     const QString suffix = QStringLiteral(" %1").arg(n);
     caption = ui::Trim(cut(typed, kMaxLength - int(suffix.size()))) + suffix;
-    if (n == 2) reasons << QStringLiteral("another field has that caption");
+    if (n == 2) reasons << Captions::tr("another field has that caption");
   }
   if (why) *why = caption == name ? QString() : reasons.join(QStringLiteral("; "));
   return caption;

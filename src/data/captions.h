@@ -38,4 +38,8 @@ Fault check(const QString& caption, const QStringList& taken, QString* problem =
 QString fromName(const QString& name, const QStringList& taken, const QString& fallback,
                  QString* why);
 
+// The fallback caption of the column at this place (from 1) that has no name: "Column 3", in the
+// user's language, as a caption the user would have typed.
+QString unnamedColumn(int number);
+
 }  // namespace captions

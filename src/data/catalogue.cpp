@@ -2,6 +2,8 @@
 
 #include "data/statements.h"
 
+#include <QCoreApplication>
+
 namespace catalogue {
 
 namespace {
@@ -51,7 +53,8 @@ QStringList brokenFields(const std::vector<schema::FieldDefinition>& fields,
   for (size_t i = 0; i < fields.size() && i < columns.size(); ++i) {
     if (columns[i] >= 0) continue;
     broken << (fields[i].caption.isEmpty()
-                   ? QStringLiteral("the field without a caption at place %1").arg(i + 1)
+                   ? QCoreApplication::translate("Catalogue", "the field without a caption at place %1")
+                         .arg(i + 1)
                    : QStringLiteral("\"%1\"").arg(fields[i].caption));
   }
   return broken;

@@ -6,6 +6,7 @@
 #include "data/trash.h"
 #include "platform/adodb/catalog.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -15,9 +16,17 @@ namespace schema {
 
 namespace {
 
+struct Schema {
+  Q_DECLARE_TR_FUNCTIONS(Schema)
+};
+
 const QString kRecordTable = QStringLiteral("CustomTable");
 
-QString withSeparators(int number) { return QLocale(QLocale::English).toString(number); }
+// A number with the user's digit grouping; the C locale has none, so English's then.
+QString withSeparators(int number) {
+  const QLocale locale;
+  return (locale.language() == QLocale::C ? QLocale(QLocale::English) : locale).toString(number);
+}
 
 // Refused before the column is added: past the limit the engine refuses the column with a
 // message about an internal table, or accepts one that no record read can hold.
@@ -25,8 +34,8 @@ void checkColumnLimit(adodb::Connection& connection, const QString& caption) {
   const int limit = connection.MaxColumnsInTable();
   if (recordColumns(connection).size() < limit) return;
   throw adodb::Error(adodb::errors::CommandError,
-                     QStringLiteral("A table holds at most %1 columns: ID and %2 fields. The field "
-                                    "\"%3\" cannot be added; delete a field first.")
+                     Schema::tr("A table holds at most %1 columns: ID and %2 fields. The field "
+                                "\"%3\" cannot be added; delete a field first.")
                          .arg(withSeparators(limit), withSeparators(limit - 1), caption));
 }
 
@@ -77,8 +86,8 @@ void deleteDefinition(adodb::Connection& connection, const Definitions& fields, 
   if (name.isEmpty() || countNamed(fields, name) != 1) return deleteCatalogueRow(connection, row);
   if (connection.Execute(sql::definitionDelete(name)) != 1)
     throw adodb::Error(adodb::errors::Unspecified,
-                       QStringLiteral("The definition of the field \"%1\" could not be told apart "
-                                      "from the others.")
+                       Schema::tr("The definition of the field \"%1\" could not be told apart "
+                                  "from the others.")
                            .arg(name));
 }
 
@@ -103,7 +112,7 @@ void createTables(adodb::Connection& connection) {
 adodb::Connection createDatabase(const QString& path) {
   if (QFileInfo::exists(path))
     throw adodb::Error(adodb::errors::Unspecified,
-                       QStringLiteral("The file '%1' already exists; it is left as it is.").arg(path));
+                       Schema::tr("The file '%1' already exists; it is left as it is.").arg(path));
   adodb::Connection connection = adodb::CreateDatabase(Access1::buildConnectionString(path));
   createTables(connection);
   return connection;
@@ -148,8 +157,8 @@ Deleted deleteField(adodb::Connection& connection, int row, const QString& capti
   const int at = findRow(stored, row, caption);
   if (at < 0)
     throw adodb::Error(adodb::errors::NoCurrentRecord,
-                       QStringLiteral("The field \"%1\" is no longer in the database; close the "
-                                      "field list and open it again.")
+                       Schema::tr("The field \"%1\" is no longer in the database; close the "
+                                  "field list and open it again.")
                            .arg(caption));
   // A Null or empty caption names no column, and a column another definition names too is that
   // one's as well: only the definition goes.

@@ -1,5 +1,7 @@
 #include "data/statements.h"
 
+#include <QCoreApplication>
+
 namespace sql {
 
 QString quoteText(const QString& text) {
@@ -236,9 +238,12 @@ QString purgeDeletedEntries(const QString& before) {
 QString captionProblem(const QString& caption) {
   for (QChar c : caption) {
     if (c == u'[' || c == u']')
-      return QStringLiteral("A field caption cannot contain the character \"%1\".").arg(c);
+      return QCoreApplication::translate("Statements",
+                                         "A field caption cannot contain the character \"%1\".")
+          .arg(c);
     if (c.category() == QChar::Other_Control)
-      return QStringLiteral("A field caption cannot contain control characters (code %1).")
+      return QCoreApplication::translate("Statements",
+                                         "A field caption cannot contain control characters (code %1).")
           .arg(c.unicode());
   }
   return QString();
@@ -246,7 +251,8 @@ QString captionProblem(const QString& caption) {
 
 QString quotedTextProblem(const QString& what, const QString& text) {
   if (!text.contains(QChar(0))) return QString();
-  return QStringLiteral("%1 cannot contain the NUL character (code 0).").arg(what);
+  return QCoreApplication::translate("Statements", "%1 cannot contain the NUL character (code 0).")
+      .arg(what);
 }
 
 }  // namespace sql

@@ -2,6 +2,7 @@
 
 #include "data/access1.h"
 #include "data/captions.h"
+#include "data/field_types.h"
 #include "data/statements.h"
 #include "designer/designer_support.h"
 #include "designer/form6.h"
@@ -57,8 +58,7 @@ void Form2::buildLayout() {
   ui::applyLook(this, ui::kFormFontSize);
   ui::setClientSize(this, 4695, 3495);
 
-  const QStringList captions = {QStringLiteral("Field Caption:"), QStringLiteral("Field Type:"),
-                                QStringLiteral("Field Size:")};
+  const QStringList captions = {tr("Field Caption:"), tr("Field Type:"), tr("Field Size:")};
   const double captionTops[] = {270, 765, 1260};
   for (int i = 0; i < captions.size(); ++i) {
     ui::AutoLabel* label = Label1.create(i);
@@ -71,8 +71,11 @@ void Form2::buildLayout() {
   ui::place(Text1, 1440, 180, 3135, 375);
 
   cboFieldType = makeList(this, QStringLiteral("cboFieldType"));
-  cboFieldType->addItems({QStringLiteral("Checkbox"), QStringLiteral("Dropdown"),
-                          QStringLiteral("Textfield"), QStringLiteral("Multiline Textfield")});
+  // The list shows each type's name; its data is the type as stored.
+  for (const QString& type : fieldtypes::stored()) {
+    cboFieldType->addItem(fieldtypes::shown(type));
+    cboFieldType->setItemData(cboFieldType->count() - 1, type, fieldtypes::kStoredRole);
+  }
   cboFieldType->setListIndex(-1);
   ui::place(cboFieldType, 1440, 720, 3135, 345);
 
@@ -88,9 +91,9 @@ void Form2::buildLayout() {
   Label1[2]->setBuddy(Text2);
   lblValues->setBuddy(cboFieldValues);
 
-  Check2 = ui::newCommandButton(this, QStringLiteral("Check2"), QStringLiteral("OK"), 120, 3000,
+  Check2 = ui::newCommandButton(this, QStringLiteral("Check2"), tr("OK"), 120, 3000,
                                2250, 375);
-  Check3 = ui::newCommandButton(this, QStringLiteral("Check3"), QStringLiteral("Cancel"), 2430,
+  Check3 = ui::newCommandButton(this, QStringLiteral("Check3"), tr("Cancel"), 2430,
                                3000, 2130, 375);
 
   ui::chainTabOrder(
@@ -111,7 +114,7 @@ void Form2::buildLayout() {
 }
 
 void Form2::buildValuesFrame() {
-  Frame1 = new QGroupBox(QStringLiteral("If Field Type is Dropdown"), this);
+  Frame1 = new QGroupBox(tr("If Field Type is Dropdown"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   ui::makeWhite(Frame1);
   ui::place(Frame1, 120, 1680, 4455, 1215);
@@ -119,14 +122,14 @@ void Form2::buildValuesFrame() {
   lblValues = makeLabel(Frame1);
   lblValues->setObjectName(QStringLiteral("lblValues"));
   ui::place(lblValues, 120, 360, 1215, 225);
-  lblValues->setCaption(QStringLiteral("Field Values:"));
+  lblValues->setCaption(tr("Field Values:"));
 
   cboFieldValues = makeList(Frame1, QStringLiteral("cboFieldValues"));
   ui::place(cboFieldValues, 1380, 360, 2925, 345);
 
-  Check1 = ui::newCommandButton(Frame1, QStringLiteral("Check1"), QStringLiteral("Add Values"),
+  Check1 = ui::newCommandButton(Frame1, QStringLiteral("Check1"), tr("Add Values"),
                                1380, 720, 1395, 375);
-  Check4 = ui::newCommandButton(Frame1, QStringLiteral("Check4"), QStringLiteral("Clear"), 2880,
+  Check4 = ui::newCommandButton(Frame1, QStringLiteral("Check4"), tr("Clear"), 2880,
                                720, 1395, 375);
   enableValues(false, false);
 }
@@ -145,7 +148,7 @@ void Form2::Form_Load() {
   Main::loadHandCursor(pointer_);
 }
 
-bool Form2::isAddMode() const { return windowTitle() == Form6::kAddCaption; }
+bool Form2::isAddMode() const { return windowTitle() == Form6::addCaption(); }
 
 void Form2::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -167,7 +170,7 @@ void Form2::selectType(int index) {
 }
 
 void Form2::setTypeText(const QString& type) {
-  selectType(cboFieldType->findText(type, Qt::MatchFixedString));
+  selectType(cboFieldType->findData(type, fieldtypes::kStoredRole, Qt::MatchFixedString));
 }
 
 void Form2::cboFieldType_Click() {
@@ -177,7 +180,7 @@ void Form2::cboFieldType_Click() {
   switch (cboFieldType->currentIndex()) {
     case typeCheckbox:
       enableValues(true, false);  // pick Yes or No, nothing else
-      setValueItems({QStringLiteral("Yes"), QStringLiteral("No")});
+      setValueItems({QStringLiteral("Yes"), QStringLiteral("No")});  // as stored; shown translated
       break;
     case typeDropdown:
       enableValues(true, true);
@@ -200,7 +203,13 @@ void Form2::enableValues(bool list, bool buttons) {
 
 void Form2::setValueItems(const QStringList& items) {
   cboFieldValues->clear();
-  cboFieldValues->addItems(items);
+  // A check box's Yes and No are shown in the user's language; the item's data is the value as
+  // stored, which the values string is made of.
+  const QString type = cboFieldType->currentData(fieldtypes::kStoredRole).toString();
+  for (const QString& item : items) {
+    cboFieldValues->addItem(fieldtypes::shownValue(type, item));
+    cboFieldValues->setItemData(cboFieldValues->count() - 1, item, fieldtypes::kStoredRole);
+  }
   cboFieldValues->setListIndex(-1);  // a list filled from empty would select its first item
 }
 
@@ -230,10 +239,10 @@ class MinimumWidthOnShow : public QObject {
 
 // The input box for one more value, wide enough to show its whole title.
 QString Form2::askValue() {
-  const QString title = QStringLiteral("Input combobox default values");
+  const QString title = tr("Input combobox default values");
   QInputDialog box(this);
   box.setWindowTitle(title);
-  box.setLabelText(QStringLiteral("Enter value: "));
+  box.setLabelText(tr("Enter value: "));
   MinimumWidthOnShow wide(QFontMetrics(box.font()).horizontalAdvance(title) + kTitleBarRoom);
   box.installEventFilter(&wide);
   return box.exec() == QDialog::Accepted ? box.textValue() : QString();
@@ -252,9 +261,9 @@ void Form2::keyPressEvent(QKeyEvent* event) {
 void Form2::Check1_Click() {
   const QString answer = askValue();
   if (ui::Trim(answer).isEmpty()) return;
-  const QString problem = sql::quotedTextProblem(QStringLiteral("A field value"), answer);
+  const QString problem = sql::quotedTextProblem(tr("A field value"), answer);
   if (!problem.isEmpty()) {
-    refuse(QStringLiteral("Invalid Field Value"), problem);
+    refuse(tr("Invalid Field Value"), problem);
     return;
   }
   const int selected = cboFieldValues->currentIndex();

@@ -3,6 +3,7 @@
 #include "designer/form2.h"
 
 #include "data/captions.h"
+#include "data/field_types.h"
 #include "data/schema.h"
 #include "data/statements.h"
 #include "designer/designer_support.h"
@@ -38,26 +39,25 @@ bool Form2::passesChecks() {
   QString problem;
   const captions::Fault fault = captions::check(caption, isAddMode() ? fieldCaptions() : QStringList(), &problem);
   if (fault == captions::Fault::Empty) {
-    refuse(QStringLiteral("Input Field Caption"),
-           QStringLiteral("You forgot to input field caption."));
+    refuse(tr("Input Field Caption"), tr("You forgot to input field caption."));
     Text1->setFocus();
     return false;
   }
   if (cboFieldType->currentIndex() < 0) {
-    refuse(QStringLiteral("Select Field Type"), QStringLiteral("You forgot to select field type."));
+    refuse(tr("Select Field Type"), tr("You forgot to select field type."));
     cboFieldType->setFocus();
     return false;
   }
   if (fault == captions::Fault::Id)
-    return refuse(QStringLiteral("Cannot add id field"), QStringLiteral("Cannot add this field."));
+    return refuse(tr("Cannot add id field"), tr("Cannot add this field."));
   if (!isAddMode()) return passesTextChecks();
   if (fault == captions::Fault::Taken) {
-    refuse(QStringLiteral("Field Already Exists"), QStringLiteral("Field already exists!"));
+    refuse(tr("Field Already Exists"), tr("Field already exists!"));
     focusWholeCaption();
     return false;
   }
   if (fault == captions::Fault::Invalid) {
-    refuse(QStringLiteral("Invalid Field Caption"), problem);
+    refuse(tr("Invalid Field Caption"), problem);
     focusWholeCaption();
     return false;
   }
@@ -65,22 +65,23 @@ bool Form2::passesChecks() {
 }
 
 bool Form2::passesTextChecks() {
-  const QString sizeProblem = sql::quotedTextProblem(QStringLiteral("The field size"), Text2->text());
+  const QString sizeProblem = sql::quotedTextProblem(tr("The field size"), Text2->text());
   if (!sizeProblem.isEmpty()) {
-    refuse(QStringLiteral("Invalid Field Size"), sizeProblem);
+    refuse(tr("Invalid Field Size"), sizeProblem);
     Text2->setFocus();
     Text2->selectAll();
     return false;
   }
   // Values from the file may hold what typing cannot put there.
-  const QString valuesProblem = sql::quotedTextProblem(QStringLiteral("A field value"), valuesString());
+  const QString valuesProblem = sql::quotedTextProblem(tr("A field value"), valuesString());
   if (!valuesProblem.isEmpty())
-    return refuse(QStringLiteral("Invalid Field Value"), valuesProblem);
+    return refuse(tr("Invalid Field Value"), valuesProblem);
   return true;
 }
 
 void Form2::saveNewField(const QString& caption) {
-  const QString type = cboFieldType->currentText(), size = Text2->text(), values = valuesString();
+  const QString type = cboFieldType->currentData(fieldtypes::kStoredRole).toString(),
+                size = Text2->text(), values = valuesString();
   // The column and its definition go in together or not at all.
   schema::addField(mConnection, {caption, type, size, values});
   ui::DoEvents(2);
@@ -88,19 +89,20 @@ void Form2::saveNewField(const QString& caption) {
 }
 
 void Form2::saveChangedField(const QString& caption) {
-  const QString type = cboFieldType->currentText(), size = Text2->text(), values = valuesString();
+  const QString type = cboFieldType->currentData(fieldtypes::kStoredRole).toString(),
+                size = Text2->text(), values = valuesString();
   // Exactly one definition is rewritten, or none.
   adodb::Transaction transaction(mConnection);
   const long changed = mConnection.Execute(sql::definitionUpdate(type, size, values, caption));
   if (changed == 0)
     throw adodb::Error(adodb::errors::NoCurrentRecord,
-                       QStringLiteral("The field \"%1\" is no longer in the database; close the "
-                                      "field list and open it again.")
+                       tr("The field \"%1\" is no longer in the database; close the "
+                          "field list and open it again.")
                            .arg(caption));
   if (changed > 1)
     throw adodb::Error(adodb::errors::Unspecified,
-                       QStringLiteral("The database holds %1 definitions of the field \"%2\", so it "
-                                      "cannot tell which one to change.")
+                       tr("The database holds %1 definitions of the field \"%2\", so it "
+                          "cannot tell which one to change.")
                            .arg(changed)
                            .arg(caption));
   transaction.commit();

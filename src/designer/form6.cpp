@@ -2,6 +2,7 @@
 
 #include "backup/backup.h"
 #include "data/access1.h"
+#include "data/field_types.h"
 #include "data/schema.h"
 #include "data/statements.h"
 #include "designer/designer_support.h"
@@ -22,8 +23,8 @@
 
 #include <vector>
 
-const QString Form6::kAddCaption = QStringLiteral("Add Field");
-const QString Form6::kUpdateCaption = QStringLiteral("Update Field");
+QString Form6::addCaption() { return tr("Add Field"); }
+QString Form6::updateCaption() { return tr("Update Field"); }
 
 namespace {
 
@@ -48,9 +49,9 @@ QString columnIsShared(const ui::ListView& list, const QString& caption) {
   QString other;
   for (int r = 0; r < list.rowCount() && other.isEmpty(); ++r)
     if (list.text(r).compare(caption, Qt::CaseInsensitive) == 0) other = list.text(r);
-  return QStringLiteral("The field \"%1\" shared its column with the field \"%2\", so the column "
-                        "and its values stay with \"%2\". Only the definition of \"%1\" has "
-                        "been removed.")
+  return Form6::tr("The field \"%1\" shared its column with the field \"%2\", so the column "
+                   "and its values stay with \"%2\". Only the definition of \"%1\" has "
+                   "been removed.")
       .arg(caption, other);
 }
 
@@ -61,7 +62,7 @@ Form6::Form6(Form1* editor)
                           Qt::WindowCloseButtonHint),
       editor_(editor) {
   setObjectName(QStringLiteral("Form6"));
-  setWindowTitle(QStringLiteral("Setup Fields"));
+  setWindowTitle(tr("Setup Fields"));
   buildLayout();
   pointer_ = new ui::WindowPointer(this);
   registerHover();
@@ -73,24 +74,31 @@ void Form6::buildLayout() {
   ui::applyLook(this, ui::kFormFontSize);
   ui::setClientSize(this, 6945, 4905);
 
-  Check2 = ui::newCommandButton(this, QStringLiteral("Check2"), QStringLiteral("Create New Field"),
+  Check2 = ui::newCommandButton(this, QStringLiteral("Check2"), tr("Create New Field"),
                                120, 120, 2160, 400);
   Check3 = ui::newCommandButton(this, QStringLiteral("Check3"),
-                               QStringLiteral("Delete Selected Field"), 2400, 120, 2160, 400);
+                               tr("Delete Selected Field"), 2400, 120, 2160, 400);
   Check5 = ui::newCommandButton(this, QStringLiteral("Check5"),
-                               QStringLiteral("Update Selected Field"), 4680, 120, 2160, 400);
+                               tr("Update Selected Field"), 4680, 120, 2160, 400);
 
   ListView1 = new ui::ListView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
-  ListView1->setToolTip(QStringLiteral("Double click to edit"));
-  ListView1->setAccessibleName(QStringLiteral("Fields"));
+  ListView1->setToolTip(tr("Double click to edit"));
+  ListView1->setAccessibleName(tr("Fields"));
   ui::place(ListView1, 120, 630, 6700, 3660);
-  ListView1->addColumn(QStringLiteral("Field Caption"), 1500);
-  ListView1->addColumn(QStringLiteral("Field Type"), 1500);
-  ListView1->addColumn(QStringLiteral("Field Size"), 1500);
-  ListView1->addColumn(QStringLiteral("Field Values"), 2000);
+  ListView1->addColumn(tr("Field Caption"), 1500);
+  ListView1->addColumn(tr("Field Type"), 1500);
+  ListView1->addColumn(tr("Field Size"), 1500);
+  ListView1->addColumn(tr("Field Values"), 2000);
+  // The rows hold the definitions as stored; the type and a check box's Yes and No are shown in
+  // the user's language.
+  ListView1->list()->setShown([this](int row, int column, const QString& text) {
+    if (column == 1) return fieldtypes::shown(text);
+    if (column == 3) return fieldtypes::shownValues(ListView1->subItem(row, 1), text);
+    return text;
+  });
 
-  Check1 = ui::newCommandButton(this, QStringLiteral("Check1"), QStringLiteral("Close"), 120, 4400,
+  Check1 = ui::newCommandButton(this, QStringLiteral("Check1"), tr("Close"), 120, 4400,
                                6720, 400);
 
   ui::chainTabOrder({Check2, Check3, Check5, ListView1, Check1});
@@ -148,7 +156,7 @@ void Form6::showFieldEditor(const QString& caption, const std::function<void(For
 
 void Form6::Check2_Click() {
   // The dialog appends the new row itself.
-  showFieldEditor(kAddCaption, nullptr);
+  showFieldEditor(addCaption(), nullptr);
 }
 
 int Form6::fieldRow() {
@@ -156,7 +164,7 @@ int Form6::fieldRow() {
   const int row = ListView1->selectedRow();
   if (row < 0)
     QMessageBox::information(this, ui::applicationTitle(),
-                             QStringLiteral("Select a field in the list first."));
+                             tr("Select a field in the list first."));
   return row;
 }
 
@@ -172,7 +180,7 @@ void Form6::Check5_Click() {
   const int row = fieldRow();
   if (row < 0) return;
   // The dialog rewrites the selected row itself.
-  showFieldEditor(kUpdateCaption, [&](Form2& dialog) { fillFieldEditor(dialog, row); });
+  showFieldEditor(updateCaption(), [&](Form2& dialog) { fillFieldEditor(dialog, row); });
 }
 
 void Form6::ListView1_DblClick() { Check5_Click(); }
@@ -221,49 +229,51 @@ void Form6::Check3_Click() {
 }
 
 QString Form6::deletingWhat(const QString& caption, int row) {
-  return caption.isEmpty() ? QStringLiteral("Deleting the field in row %1...").arg(row + 1)
-                           : QStringLiteral("Deleting the field \"%1\"...").arg(caption);
+  return caption.isEmpty() ? tr("Deleting the field in row %1...").arg(row + 1)
+                           : tr("Deleting the field \"%1\"...").arg(caption);
 }
 
 // Deleting a field drops its values in every record: asked first, No being the default.
 bool Form6::confirmDelete(int row, const QString& caption) {
   long filled = -1;
   try {
-    filled = watched(QStringLiteral("Counting the records that hold the field..."),
+    filled = watched(tr("Counting the records that hold the field..."),
                      [&] { return schema::filledRecords(mConnection, caption); });
   } catch (const adodb::Error& e) {
     if (e.Number() == adodb::errors::OperationCancelled) return false;
     // The question is asked all the same, without the count; the delete then says what it meets.
   }
-  const QString field = caption.isEmpty() ? QStringLiteral("the field in row %1").arg(row + 1)
-                                          : QStringLiteral("the field \"%1\"").arg(caption);
   // A field no record fills loses nothing but itself.
-  const QString text =
-      filled <= 0 ? QStringLiteral("Delete %1?").arg(field)
-                 : QStringLiteral("Delete %1 and its values in %2 %3?")
-                       .arg(field, QLocale().toString(qlonglong(filled)),
-                            filled == 1 ? QStringLiteral("record") : QStringLiteral("records"));
-  QMessageBox question(QMessageBox::Question, QStringLiteral("Question"),
-                       text.left(1).toUpper() + text.mid(1), QMessageBox::Yes | QMessageBox::No,
-                       this);
+  QString text;
+  if (caption.isEmpty())
+    text = filled <= 0 ? tr("Delete the field in row %1?").arg(row + 1)
+                       : tr("Delete the field in row %1 and its values in %Ln record(s)?", nullptr,
+                            int(filled))
+                             .arg(row + 1);
+  else
+    text = filled <= 0 ? tr("Delete the field \"%1\"?").arg(caption)
+                       : tr("Delete the field \"%1\" and its values in %Ln record(s)?", nullptr,
+                            int(filled))
+                             .arg(caption);
+  QMessageBox question(QMessageBox::Question, tr("Question"), text,
+                       QMessageBox::Yes | QMessageBox::No, this);
   question.setDefaultButton(QMessageBox::No);
   return question.exec() == QMessageBox::Yes;
 }
 
 QString Form6::deleteCancelled(const QString& caption, int row) {
   if (caption.isEmpty())
-    return QStringLiteral("Deleting the field in row %1 was cancelled. Nothing was deleted.")
-        .arg(row + 1);
-  return QStringLiteral("Deleting the field \"%1\" was cancelled. Nothing was deleted.").arg(caption);
+    return tr("Deleting the field in row %1 was cancelled. Nothing was deleted.").arg(row + 1);
+  return tr("Deleting the field \"%1\" was cancelled. Nothing was deleted.").arg(caption);
 }
 
 QString Form6::columnWasGone(const QString& caption, int row) {
   if (caption.isEmpty())
-    return QStringLiteral("The field in row %1 has no caption, so it had no column in the records. "
-                          "Its definition has been removed.")
+    return tr("The field in row %1 has no caption, so it had no column in the records. "
+              "Its definition has been removed.")
         .arg(row + 1);
-  return QStringLiteral("The column of the field \"%1\" was already gone from the records. Its "
-                        "definition has been removed.")
+  return tr("The column of the field \"%1\" was already gone from the records. Its "
+            "definition has been removed.")
       .arg(caption);
 }
 

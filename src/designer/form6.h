@@ -45,8 +45,9 @@ class Form6 : public QDialog {
 
   ui::WindowPointer* pointer() const { return pointer_; }
 
-  static const QString kAddCaption;
-  static const QString kUpdateCaption;
+  // The field editor's titles, in the user's language: "Add Field" is the one of add mode.
+  static QString addCaption();
+  static QString updateCaption();
 
  protected:
   // Every way of closing (the Close button, the close box, Escape) passes here.

@@ -104,16 +104,16 @@ void Form1::buildLayout() {
   clientArea->setObjectName(QStringLiteral("clientArea"));
   ui::setClientSize(clientArea, 10845, 9570);
 
-  addCommandButton(cmdSetupFields, QStringLiteral("Setup Fields"), 120, 120, 1695);
-  addCommandButton(cmdRefreshFields, QStringLiteral("Refresh Fields"), 1920, 135, 1695);
-  addCommandButton(cmdSearch, QStringLiteral("Search "), 3720, 135, 1335);
-  addCommandButton(cmdFirst, QStringLiteral("First"), 5160, 120, 855);
-  addCommandButton(cmdPrevious, QStringLiteral("Previous"), 6120, 120, 975);
-  addCommandButton(cmdNext, QStringLiteral("Next"), 7200, 120, 855);
-  addCommandButton(cmdLast, QStringLiteral("Last"), 8160, 120, 855);
+  addCommandButton(cmdSetupFields, tr("Setup Fields"), 120, 120, 1695);
+  addCommandButton(cmdRefreshFields, tr("Refresh Fields"), 1920, 135, 1695);
+  addCommandButton(cmdSearch, tr("Search "), 3720, 135, 1335);
+  addCommandButton(cmdFirst, tr("First"), 5160, 120, 855);
+  addCommandButton(cmdPrevious, tr("Previous"), 6120, 120, 975);
+  addCommandButton(cmdNext, tr("Next"), 7200, 120, 855);
+  addCommandButton(cmdLast, tr("Last"), 8160, 120, 855);
 
   // Sized to its caption, so its last dot shows whatever the font.
-  Label2 = new ui::AutoLabel(QStringLiteral("Loading Fields..."), Qt::AlignLeft, clientArea);
+  Label2 = new ui::AutoLabel(tr("Loading Fields..."), Qt::AlignLeft, clientArea);
   Label2->setObjectName(QStringLiteral("Label2"));
   pointer_->defaultOver(Label2);
   ui::place(Label2, 9345, 120, 1350, 225);
@@ -123,11 +123,11 @@ void Form1::buildLayout() {
   ui::place(SSTab1, 90, 630, 10590, 8340);
   SSTab1->setTabs(1);
   SSTab1->setTabsPerRow(1);
-  SSTab1->setTabCaption(0, QStringLiteral("Page 1"));
+  SSTab1->setTabCaption(0, tr("Page %1").arg(1));
   connect(SSTab1, &ui::TabStrip::Click, this,
           [this](int previous) { guarded([&] { SSTab1_Click(previous); }); });
 
-  lblRecord = new ui::AutoLabel(QStringLiteral("Record 0 of 0"), Qt::AlignRight, SSTab1);
+  lblRecord = new ui::AutoLabel(tr("Record %1 of %2").arg(0).arg(0), Qt::AlignRight, SSTab1);
   lblRecord->setObjectName(QStringLiteral("lblRecord"));
   ui::place(lblRecord, 9375, 45, 1125, 225);
 
@@ -140,14 +140,14 @@ void Form1::buildLayout() {
 
   addTemplates();
 
-  addCommandButton(cmdCreateRecord, QStringLiteral("Create New Record"), 135, 9090, 2160);
-  addCommandButton(cmdEditRecord, QStringLiteral("Edit Current Record"), 2385, 9090, 2055);
-  addCommandButton(cmdDeleteRecord, QStringLiteral("Delete Current Record"), 4545, 9090, 2160);
-  addCommandButton(cmdSaveRecord, QStringLiteral("Save Record"), 6795, 9090, 1710);
-  addCommandButton(cmdGenerateReports, QStringLiteral("Generate Reports"), 8595, 9090, 2070);
+  addCommandButton(cmdCreateRecord, tr("Create New Record"), 135, 9090, 2160);
+  addCommandButton(cmdEditRecord, tr("Edit Current Record"), 2385, 9090, 2055);
+  addCommandButton(cmdDeleteRecord, tr("Delete Current Record"), 4545, 9090, 2160);
+  addCommandButton(cmdSaveRecord, tr("Save Record"), 6795, 9090, 1710);
+  addCommandButton(cmdGenerateReports, tr("Generate Reports"), 8595, 9090, 2070);
   Check1[cmdSaveRecord]->setEnabled(false);
   // What ends editing, said where the user looks while editing (and read by screen readers).
-  const QString endsEditing = QStringLiteral(
+  const QString endsEditing = tr(
       "Save Record (Ctrl+S) saves the record you are editing; Escape stops editing without "
       "saving.");
   Check1[cmdSaveRecord]->setToolTip(endsEditing);
@@ -241,8 +241,8 @@ void Form1::closeEvent(QCloseEvent* event) {
 // Asks whether to save the record being edited: Yes saves it (and closing stops when the save
 // fails, so nothing typed is lost), No drops it, Cancel goes back to editing.
 bool Form1::keepEditsBeforeClosing() {
-  QMessageBox question(QMessageBox::Question, QStringLiteral("Question"),
-                       QStringLiteral("Save the record you are editing?"),
+  QMessageBox question(QMessageBox::Question, tr("Question"),
+                       tr("Save the record you are editing?"),
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
   question.setDefaultButton(QMessageBox::Yes);
   switch (question.exec()) {

@@ -26,9 +26,8 @@ void Form1::setFieldsData() {
   if (mRSRecords.IsEOF() || mRSRecords.IsBOF()) return;
   // Every value is read before anything on show changes: a read that fails (a lock held by
   // another program, a column gone) leaves the counter and the controls on the record they show.
-  const QString counter = QStringLiteral("Record ") +
-                          QString::number(mRSRecords.AbsolutePosition()) + QStringLiteral(" of ") +
-                          QString::number(mRSRecords.RecordCount());
+  const QString counter =
+      tr("Record %1 of %2").arg(mRSRecords.AbsolutePosition()).arg(mRSRecords.RecordCount());
   const int page = SSTab1->tab();
   // The key comes with every move, so it costs no read; it names the record after it is deleted.
   const QVariant key = mRSRecords.Fields(0).Value();
@@ -82,7 +81,7 @@ void Form1::enableFields(bool enabled) {
 }
 
 void Form1::showNoRecord() {
-  lblRecord->setCaption(QStringLiteral("Record 0 of 0"));
+  lblRecord->setCaption(tr("Record %1 of %2").arg(0).arg(0));
   shownKey_ = QVariant();
 }
 

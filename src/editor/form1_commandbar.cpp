@@ -43,8 +43,10 @@ void Form1::switchBar(bool editing) {
 }
 
 namespace {
-const QString kTypedIsKept = QStringLiteral(
-    "What you typed is kept: press Save Record to try again, or Escape to stop editing.");
+QString typedIsKept() {
+  return Form1::tr(
+      "What you typed is kept: press Save Record to try again, or Escape to stop editing.");
+}
 
 bool hasRecords(const adodb::Recordset& rs) { return rs.State() == adodb::adStateOpen; }
 }  // namespace
@@ -121,8 +123,8 @@ void Form1::focusFirstControl() {
 void Form1::requireRecords() const {
   if (mRSRecords.State() != adodb::adStateOpen)
     throw adodb::Error(adodb::errors::ObjectClosed,
-                       QStringLiteral("The records are not open, so there is nothing to edit. "
-                                      "Press \"Refresh Fields\" to open them again."));
+                       tr("The records are not open, so there is nothing to edit. "
+                          "Press \"Refresh Fields\" to open them again."));
 }
 
 void Form1::editRecord() {
@@ -162,8 +164,8 @@ void Form1::saveRecord() {
   } catch (const adodb::Error& e) {
     // The record is saved; show it, whatever it was, rather than a counter of another one.
     guardedQuietly([this] { setFieldsData(); });
-    throw adodb::Error(e.Number(), QStringLiteral("The record was saved, but the last record "
-                                                  "could not be shown:\n") + e.Description());
+    throw adodb::Error(e.Number(), tr("The record was saved, but the last record could not be "
+                                      "shown:\n%1").arg(e.Description()));
   }
 }
 
@@ -171,7 +173,7 @@ void Form1::saveRecord() {
 void Form1::failedWrite(const adodb::Error& e) {
   const QStringList gone = fieldsGone();
   if (!gone.isEmpty()) throw adodb::Error(e.Number(), fieldsGoneMessage(gone), e.Statement());
-  throw adodb::Error(e.Number(), e.Description() + QStringLiteral("\n\n") + kTypedIsKept,
+  throw adodb::Error(e.Number(), e.Description() + QStringLiteral("\n\n") + typedIsKept(),
                      e.Statement());
 }
 
@@ -192,15 +194,12 @@ QStringList Form1::fieldsGone() {
 QString Form1::fieldsGoneMessage(const QStringList& gone) {
   QStringList quoted;
   for (const QString& name : gone) quoted << QStringLiteral("\"%1\"").arg(name);
-  const bool one = gone.size() == 1;
-  return QStringLiteral("%1 %2 no longer in the database: another user or program deleted %3, "
-                        "so this record cannot be saved as the page shows it.\n\n"
-                        "What you typed is kept: press Escape to stop editing, then Refresh "
-                        "Fields to rebuild the page.")
-      .arg((one ? QStringLiteral("The field ") : QStringLiteral("The fields ")) +
-               QLocale().createSeparatedList(quoted),
-           one ? QStringLiteral("is") : QStringLiteral("are"),
-           one ? QStringLiteral("it") : QStringLiteral("them"));
+  return tr("The field %1 is no longer in the database: another user or program deleted it, "
+            "so this record cannot be saved as the page shows it.\n\n"
+            "What you typed is kept: press Escape to stop editing, then Refresh "
+            "Fields to rebuild the page.",
+            nullptr, int(gone.size()))
+      .arg(QLocale().createSeparatedList(quoted));
 }
 
 // A new record counts as typed only once something was typed into it: an empty one is dropped
@@ -216,8 +215,8 @@ bool Form1::somethingTyped() const {
 void Form1::cancelEditing() {
   if (!mEditMode) return;
   if (somethingTyped()) {
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Question"),
-                         QStringLiteral("Stop editing and drop what you typed?"),
+    QMessageBox question(QMessageBox::Question, tr("Question"),
+                         tr("Stop editing and drop what you typed?"),
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setDefaultButton(QMessageBox::No);
     if (question.exec() != QMessageBox::Yes) return;
@@ -247,13 +246,13 @@ QString Form1::deleteQuestion() {
                   ? QString::number(static_cast<ui::ValueCheckBox*>(first)->value())
                   : editor::textOf(first);
   }
-  return QStringLiteral("Do you really want to delete this Record ?\nFor: ") + subject;
+  return tr("Do you really want to delete this Record ?\nFor: %1").arg(subject);
 }
 
 void Form1::deleteRecord() {
   if (!hasRecords(mRSRecords) || !keepUpWithFields(false)) return;
   if (mRSRecords.IsEOF() || mRSRecords.IsBOF()) return;
-  QMessageBox question(QMessageBox::Question, QStringLiteral("Question"), deleteQuestion(),
+  QMessageBox question(QMessageBox::Question, tr("Question"), deleteQuestion(),
                        QMessageBox::Yes | QMessageBox::No, this);
   question.setDefaultButton(QMessageBox::No);
   if (question.exec() != QMessageBox::Yes) return;
@@ -261,7 +260,7 @@ void Form1::deleteRecord() {
   // Records > Deleted Records... can put it back.
   if (!trash::deleteRecord(mConnection, mRSRecords.Fields(0).Value().toLongLong()))
     QMessageBox::information(this, ui::applicationTitle(),
-                             QStringLiteral("Another user deleted this record already."));
+                             tr("Another user deleted this record already."));
   // The first record, or an empty page when none is left: never the deleted values. The move
   // reads the keys again, so the record deleted by key is gone from them too.
   moveAndShow([this] { mRSRecords.MoveFirst(); });

@@ -198,13 +198,13 @@ void Form1::setTabOrder() {
 void Form1::buildTabStrip(size_t fields) {
   SSTab1->setTabs(1);
   SSTab1->setTabsPerRow(1);
-  SSTab1->setTabCaption(0, QStringLiteral("Page 1"));
+  SSTab1->setTabCaption(0, tr("Page %1").arg(1));
   int pages = 0;
   for (size_t n = 0; n < fields; n += kFieldsPerPage) {
     ++pages;
     SSTab1->setTabs(pages);
     SSTab1->setTabsPerRow(pages);
-    SSTab1->setTabCaption(pages - 1, QStringLiteral("Page ") + QString::number(pages));
+    SSTab1->setTabCaption(pages - 1, tr("Page %1").arg(pages));
   }
 }
 
@@ -218,9 +218,9 @@ bool Form1::waitForRecordTable() {
     if (unloaded_) return false;
     if (waited.elapsed() >= kRecordTableWaitMs) {
       QMessageBox::warning(this, ui::applicationTitle(),
-                           QStringLiteral("The database %1 has no table CustomTable, so no "
-                                          "records can be shown.\nPress \"Refresh Fields\" to "
-                                          "try again.")
+                           tr("The database %1 has no table CustomTable, so no "
+                              "records can be shown.\nPress \"Refresh Fields\" to "
+                              "try again.")
                                .arg(database));
       return false;
     }
@@ -282,13 +282,11 @@ void Form1::bindColumns(const std::vector<schema::FieldDefinition>& fields, qint
 void Form1::tellBrokenFields(const QStringList& broken) {
   QMessageBox::warning(
       this, ui::applicationTitle(),
-      QStringLiteral("The records table of %1 has no column for %2, so %3 cannot be shown or "
-                     "saved.\nDelete %4 in \"Setup Fields\" to repair the field list; the "
-                     "other fields work as usual.")
-          .arg(Access1::defaultDatabasePath(),
-               QLocale().createSeparatedList(broken),
-               broken.size() == 1 ? QStringLiteral("its values") : QStringLiteral("their values"),
-               broken.size() == 1 ? QStringLiteral("that field") : QStringLiteral("those fields")));
+      tr("The records table of %1 has no column for %2, so its values cannot be shown or "
+         "saved.\nDelete that field in \"Setup Fields\" to repair the field list; the "
+         "other fields work as usual.",
+         nullptr, int(broken.size()))
+          .arg(Access1::defaultDatabasePath(), QLocale().createSeparatedList(broken)));
 }
 
 void Form1::hideTemplates() {
@@ -307,8 +305,8 @@ std::vector<schema::FieldDefinition> Form1::readFieldsOrWarn() {
   } catch (const adodb::Error& e) {
     if (e.Number() != adodb::errors::NoTable) throw;
     QMessageBox::warning(this, ui::applicationTitle(),
-                         QStringLiteral("The database %1 has no table FieldControl, so no "
-                                        "fields can be shown.")
+                         tr("The database %1 has no table FieldControl, so no "
+                            "fields can be shown.")
                              .arg(Access1::defaultDatabasePath()));
     return {};
   }
@@ -352,7 +350,7 @@ Form1::BuildOutcome Form1::fullBuild(qint16 tab) {
   } catch (const adodb::Error& e) {
     finish();
     if (unloaded_) return outcome;
-    ui::showError(this, QStringLiteral("The fields could not be built:\n") + e.Description());
+    ui::showError(this, tr("The fields could not be built:\n%1").arg(e.Description()));
     return outcome;
   }
   finish();

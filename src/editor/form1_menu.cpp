@@ -31,14 +31,14 @@ void Form1::buildMenuBar() {
   // The client area has its fixed size; the window takes it plus the bar, and no more.
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
+  QMenu* file = menuBar->addMenu(tr("&File"));
   file->setObjectName(QStringLiteral("fileMenu"));
   // Bringing records in from other programs' files, and every record out (src/transfer).
-  QAction* importItem = file->addAction(QStringLiteral("&Import..."), this, [this] {
+  QAction* importItem = file->addAction(tr("&Import..."), this, [this] {
     if (mEditMode) {
       QMessageBox::information(this, ui::applicationTitle(),
-                               QStringLiteral("Save the record you are editing, or press Escape to "
-                                              "stop editing, before importing."));
+                               tr("Save the record you are editing, or press Escape to "
+                                  "stop editing, before importing."));
       return;
     }
     // The new fields and records show as after the field designer: the form is built again.
@@ -46,41 +46,41 @@ void Form1::buildMenuBar() {
     Form_Activate();
   });
   importItem->setObjectName(QStringLiteral("actionImport"));
-  QAction* exportItem = file->addAction(QStringLiteral("Export &All Records..."), this,
+  QAction* exportItem = file->addAction(tr("Export &All Records..."), this,
                                         [this] { transfer::exportAllRecords(this); });
   exportItem->setObjectName(QStringLiteral("actionExportAll"));
   file->addSeparator();
-  QAction* restore = file->addAction(QStringLiteral("&Restore from Backup..."), this,
+  QAction* restore = file->addAction(tr("&Restore from Backup..."), this,
                                      [this] { recovery::restoreFromBackup(this); });
   restore->setObjectName(QStringLiteral("actionRestore"));
   file->addSeparator();
-  QAction* exit = file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
+  QAction* exit = file->addAction(tr("E&xit"), this, [this] { close(); });
   exit->setObjectName(QStringLiteral("actionExit"));
   exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-  QMenu* records = menuBar->addMenu(QStringLiteral("&Records"));
+  QMenu* records = menuBar->addMenu(tr("&Records"));
   records->setObjectName(QStringLiteral("recordsMenu"));
-  addCommandItem(records, cmdCreateRecord, QStringLiteral("Create New Record"),
+  addCommandItem(records, cmdCreateRecord, tr("Create New Record"),
                  QKeySequence(Qt::CTRL | Qt::Key_N));
-  addCommandItem(records, cmdEditRecord, QStringLiteral("Edit Current Record"),
+  addCommandItem(records, cmdEditRecord, tr("Edit Current Record"),
                  QKeySequence(Qt::CTRL | Qt::Key_E));
-  addCommandItem(records, cmdSaveRecord, QStringLiteral("Save Record"),
+  addCommandItem(records, cmdSaveRecord, tr("Save Record", "menu item"),
                  QKeySequence(Qt::CTRL | Qt::Key_S));
-  addCommandItem(records, cmdDeleteRecord, QStringLiteral("Delete Current Record"), QKeySequence());
+  addCommandItem(records, cmdDeleteRecord, tr("Delete Current Record"), QKeySequence());
   records->addSeparator();
-  addCommandItem(records, cmdFirst, QStringLiteral("First"), QKeySequence(Qt::CTRL | Qt::Key_Home));
-  addCommandItem(records, cmdPrevious, QStringLiteral("Previous"),
+  addCommandItem(records, cmdFirst, tr("First", "menu item"), QKeySequence(Qt::CTRL | Qt::Key_Home));
+  addCommandItem(records, cmdPrevious, tr("Previous", "menu item"),
                  QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-  addCommandItem(records, cmdNext, QStringLiteral("Next"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-  addCommandItem(records, cmdLast, QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End));
+  addCommandItem(records, cmdNext, tr("Next", "menu item"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+  addCommandItem(records, cmdLast, tr("Last", "menu item"), QKeySequence(Qt::CTRL | Qt::Key_End));
   records->addSeparator();
-  addCommandItem(records, cmdSearch, QStringLiteral("Search..."), QKeySequence(Qt::CTRL | Qt::Key_F));
-  addCommandItem(records, cmdRefreshFields, QStringLiteral("Refresh Fields"),
+  addCommandItem(records, cmdSearch, tr("Search..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+  addCommandItem(records, cmdRefreshFields, tr("Refresh Fields"),
                  QKeySequence(Qt::Key_F5));
-  addCommandItem(records, cmdSetupFields, QStringLiteral("Setup Fields..."), QKeySequence());
-  addCommandItem(records, cmdGenerateReports, QStringLiteral("Generate Reports"), QKeySequence());
+  addCommandItem(records, cmdSetupFields, tr("Setup Fields..."), QKeySequence());
+  addCommandItem(records, cmdGenerateReports, tr("Generate Reports"), QKeySequence());
   records->addSeparator();
-  QAction* deleted = records->addAction(QStringLiteral("&Deleted Records..."), this, [this] {
+  QAction* deleted = records->addAction(tr("&Deleted Records..."), this, [this] {
     if (mBuilding || mEditMode) return;
     auto* window = new recovery::DeletedWindow(this);
     if (!guarded([&] { window->Form_Load(); })) {
@@ -94,9 +94,9 @@ void Form1::buildMenuBar() {
   commandItems_.append({deleted, cmdSetupFields});
   connect(records, &QMenu::aboutToShow, this, [this] { syncMenuWithBar(); });
 
-  QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
+  QMenu* help = menuBar->addMenu(tr("&Help"));
   help->setObjectName(QStringLiteral("helpMenu"));
-  QAction* about = help->addAction(QStringLiteral("&About Pelmora"), this, [this] { aboutPelmora(); });
+  QAction* about = help->addAction(tr("&About Pelmora"), this, [this] { aboutPelmora(); });
   about->setObjectName(QStringLiteral("actionAbout"));
   syncMenuWithBar();
   // Sized and laid out now, so that centring before the first show sees the whole window.
@@ -124,14 +124,14 @@ void Form1::syncMenuWithBar() {
 void Form1::aboutPelmora() {
   // As connected, after the address's settings were applied: never a password.
   const QString database = mConnection.State() == adodb::adStateOpen ? mConnection.ConnectedTo()
-                                                                     : QStringLiteral("none");
-  QMessageBox about(QMessageBox::Information, QStringLiteral("About Pelmora"),
-                    QStringLiteral("Pelmora %1").arg(QApplication::applicationVersion()),
+                                                                     : tr("none");
+  QMessageBox about(QMessageBox::Information, tr("About Pelmora"),
+                    tr("Pelmora %1").arg(QApplication::applicationVersion()),
                     QMessageBox::Ok, this);
   about.setInformativeText(
-      QStringLiteral("Design a small database of your own and keep records in it.\n\n"
-                     "Database in use: %1\n\n"
-                     "Pelmora is free software under the MIT licence.")
+      tr("Design a small database of your own and keep records in it.\n\n"
+         "Database in use: %1\n\n"
+         "Pelmora is free software under the MIT licence.")
           .arg(database));
   about.exec();
 }

@@ -48,7 +48,7 @@ report::Columns pageColumns(const Form1& form) {
 }
 
 QString tooManyRecords(long records) {
-  return QStringLiteral(
+  return Form1::tr(
              "The table holds %1 records, but a worksheet holds no more than %2 "
              "below its header row.\nNo report was made.")
       .arg(QLocale().toString(qlonglong(records)),
@@ -56,18 +56,15 @@ QString tooManyRecords(long records) {
 }
 
 QString cutCells(int cells) {
-  return QStringLiteral(
-             "%1 held more text than a cell can hold (%2 characters) and %3 cut to "
-             "fit in the report.")
-      .arg(cells == 1 ? QStringLiteral("1 value") : QStringLiteral("%1 values").arg(cells),
-           QLocale().toString(sheet::MaxCellText),
-           cells == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+  return Form1::tr(
+             "%n value(s) held more text than a cell can hold (%1 characters) and were cut to "
+             "fit in the report.",
+             nullptr, cells)
+      .arg(QLocale().toString(sheet::MaxCellText));
 }
 
 QString writingRecords(long records) {
-  return records == 1 ? QStringLiteral("Writing 1 record to the report...")
-                      : QStringLiteral("Writing %1 records to the report...")
-                            .arg(QLocale().toString(qlonglong(records)));
+  return Form1::tr("Writing %Ln record(s) to the report...", nullptr, int(records));
 }
 
 // The export with a progress dialog once it takes a while: records written of the table's,
@@ -81,7 +78,7 @@ report::Outcome exportShowingProgress(QWidget* window, const adodb::Connection& 
       progress->refuseClosing();  // closing the editor would let go of the records being read
     }
     // Every record is in: what is left is packing the file.
-    if (written >= total) progress->setWhat(QStringLiteral("Finishing the report file..."));
+    if (written >= total) progress->setWhat(Form1::tr("Finishing the report file..."));
     return progress->step(written);
   });
 }
@@ -93,8 +90,8 @@ void Form1::generateReports() {
   if (columns.captions.isEmpty()) {
     readFields();  // a catalogue that cannot be read (a damaged file) is told as it is
     QMessageBox::information(this, ui::applicationTitle(),
-                             QStringLiteral("There are no fields to report.\nAdd fields with "
-                                            "\"Setup Fields\" first."));
+                             tr("There are no fields to report.\nAdd fields with "
+                                "\"Setup Fields\" first."));
     return;
   }
   report::Outcome outcome;
@@ -117,7 +114,7 @@ void Form1::generateReports() {
   const QString folderProblem = sheet::temporaryFolderProblem();
   if (!folderProblem.isEmpty())
     QMessageBox::information(this, ui::applicationTitle(),
-                             folderProblem + QStringLiteral("\nThe report was written to %1.")
+                             folderProblem + tr("\nThe report was written to %1.")
                                                  .arg(QDir::toNativeSeparators(outcome.fileName)));
   if (outcome.truncatedCells > 0)
     QMessageBox::information(this, ui::applicationTitle(), cutCells(outcome.truncatedCells));

@@ -18,24 +18,36 @@
 
 namespace {
 
-const QString kFieldsChanged =
-    QStringLiteral("Another user changed the fields of this database, so the form is built again.");
-const QString kRecordChanged = QStringLiteral(
-    "Another user changed this record after it was shown.\n\n"
-    "Save your values over theirs, or show their values instead?");
-const QString kRecordDeletedSave = QStringLiteral(
-    "Another user deleted this record after it was shown.\n\n"
-    "Save what you typed as a new record?");
-const QString kRecordDeleted = QStringLiteral(
-    "Another user deleted this record after it was shown, so the next record is shown instead.");
-const QString kRecordGoneBrowsing = QStringLiteral(
-    "Another user also deleted the record that was on show, so the next record is shown.");
-const QString kRecordGoneEditing = QStringLiteral(
-    "Another user also deleted the record you were editing: what you typed is kept as a new "
-    "record. Press Save Record to save it, or Escape to drop it.");
-const QString kTypedKept = QStringLiteral("What you typed is kept.");
-const QString kTypedKeptLookFirst = QStringLiteral(
-    "What you typed in the other fields is kept: press Save Record to save it.");
+QString fieldsChanged() {
+  return Form1::tr("Another user changed the fields of this database, so the form is built again.");
+}
+QString recordChanged() {
+  return Form1::tr(
+      "Another user changed this record after it was shown.\n\n"
+      "Save your values over theirs, or show their values instead?");
+}
+QString recordDeletedSave() {
+  return Form1::tr(
+      "Another user deleted this record after it was shown.\n\n"
+      "Save what you typed as a new record?");
+}
+QString recordDeleted() {
+  return Form1::tr(
+      "Another user deleted this record after it was shown, so the next record is shown instead.");
+}
+QString recordGoneBrowsing() {
+  return Form1::tr(
+      "Another user also deleted the record that was on show, so the next record is shown.");
+}
+QString recordGoneEditing() {
+  return Form1::tr(
+      "Another user also deleted the record you were editing: what you typed is kept as a new "
+      "record. Press Save Record to save it, or Escape to drop it.");
+}
+QString typedKept() { return Form1::tr("What you typed is kept."); }
+QString typedKeptLookFirst() {
+  return Form1::tr("What you typed in the other fields is kept: press Save Record to save it.");
+}
 
 bool sameFields(const std::vector<schema::FieldDefinition>& a,
                 const std::vector<schema::FieldDefinition>& b) {
@@ -120,11 +132,11 @@ QStringList Form1::putBackTyped(const QList<TypedValue>& values, bool adding, bo
     const int page = pageOfColumn(v.column);
     if (page >= 0 && !v.changed) continue;  // untouched, and its field is still there
     *lookFirst = true;
-    QString line = page < 0 ? QStringLiteral("The field %1 was deleted.").arg(quoted(v.caption))
-                            : QStringLiteral("The field %1 is now on page %2.")
+    QString line = page < 0 ? tr("The field %1 was deleted.").arg(quoted(v.caption))
+                            : tr("The field %1 is now on page %2.")
                                   .arg(quoted(v.caption))
                                   .arg(page + 1);
-    if (v.changed) line += QStringLiteral(" What you typed in it:\n") + v.value;
+    if (v.changed) line += tr(" What you typed in it:\n%1").arg(v.value);
     told << line;
   }
   return told;
@@ -167,7 +179,7 @@ bool Form1::rebuildForOtherUser(qint16 tab, bool writing) {
     if (editing) tellTypedLeftOut(values);
     return false;
   }
-  QStringList told{kFieldsChanged};
+  QStringList told{fieldsChanged()};
   const bool recordGone = !returnToRecord(key, adding);
   bool lookFirst = recordGone;
   if (!editing) {
@@ -175,7 +187,7 @@ bool Form1::rebuildForOtherUser(qint16 tab, bool writing) {
     for (const TypedValue& v : values)
       if (!builtColumns_.contains(v.column)) gone << v;
     told << putBackTyped(gone, false, &lookFirst);
-    if (recordGone) told << kRecordGoneBrowsing;
+    if (recordGone) told << recordGoneBrowsing();
     tell(this, QMessageBox::Information, told.join(QStringLiteral("\n\n")));
     return !recordGone;
   }
@@ -187,7 +199,7 @@ bool Form1::rebuildForOtherUser(qint16 tab, bool writing) {
   }
   enableFields(true);
   told << putBackTyped(values, adding, &lookFirst);
-  told << (recordGone ? kRecordGoneEditing : lookFirst ? kTypedKeptLookFirst : kTypedKept);
+  told << (recordGone ? recordGoneEditing() : lookFirst ? typedKeptLookFirst() : typedKept());
   tell(this, QMessageBox::Information, told.join(QStringLiteral("\n\n")));
   focusFirstControl();
   return !(writing && lookFirst);
@@ -201,9 +213,8 @@ void Form1::tellTypedLeftOut(const QList<TypedValue>& values) {
     if (v.changed) typed << quoted(v.caption) + QStringLiteral(": ") + v.value;
   if (typed.isEmpty()) return;
   tell(this, QMessageBox::Warning,
-       kFieldsChanged + QStringLiteral(" The form could not be built again, so editing has "
-                                       "stopped. What you typed:\n") +
-           typed.join(u'\n'));
+       fieldsChanged() + tr(" The form could not be built again, so editing has "
+                            "stopped. What you typed:\n%1").arg(typed.join(u'\n')));
 }
 
 // --- records another user changed or deleted -------------------------------------------------
@@ -233,7 +244,7 @@ bool Form1::resyncBeforeEditing() {
     mRSRecords.Resync();
   } catch (const adodb::Error& e) {
     if (e.Number() != adodb::errors::DeletedRow) throw;
-    moveOnAfterDeleted(kRecordDeleted);
+    moveOnAfterDeleted(recordDeleted());
     return false;
   }
   setFieldsData();
@@ -260,11 +271,11 @@ bool Form1::writeRecord(qint16 page) {
 // goes on editing.
 bool Form1::resolveChanged(qint16 page) {
   for (;;) {
-    QMessageBox question(QMessageBox::Question, ui::applicationTitle(), kRecordChanged,
+    QMessageBox question(QMessageBox::Question, ui::applicationTitle(), recordChanged(),
                          QMessageBox::Cancel, this);
-    QPushButton* overwrite = question.addButton(QStringLiteral("Overwrite"),
+    QPushButton* overwrite = question.addButton(tr("Overwrite"),
                                                 QMessageBox::AcceptRole);
-    QPushButton* reload = question.addButton(QStringLiteral("Reload"), QMessageBox::DestructiveRole);
+    QPushButton* reload = question.addButton(tr("Reload"), QMessageBox::DestructiveRole);
     question.setDefaultButton(QMessageBox::Cancel);
     question.exec();
     const QAbstractButton* answer = question.clickedButton();
@@ -289,7 +300,7 @@ bool Form1::resolveChanged(qint16 page) {
 
 // Yes writes the page as a new record; No drops what was typed and moves on.
 bool Form1::resolveDeleted(qint16 page) {
-  QMessageBox question(QMessageBox::Question, ui::applicationTitle(), kRecordDeletedSave,
+  QMessageBox question(QMessageBox::Question, ui::applicationTitle(), recordDeletedSave(),
                        QMessageBox::Yes | QMessageBox::No, this);
   question.setDefaultButton(QMessageBox::Yes);
   const bool saveAsNew = question.exec() == QMessageBox::Yes;

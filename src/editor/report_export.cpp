@@ -6,6 +6,8 @@
 
 #include "data/statements.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <vector>
 
@@ -13,7 +15,12 @@ namespace report {
 
 namespace {
 
-const QString kSheetName = QStringLiteral("Reports");
+struct Report {
+  Q_DECLARE_TR_FUNCTIONS(Report)
+};
+
+// The worksheet's name, in the user's language: the workbook is theirs to read and keep.
+QString sheetName() { return Report::tr("Reports"); }
 
 void openRecords(adodb::Recordset& records, const adodb::Connection& connection) {
   records.Open(sql::kRecordRead, connection, adodb::adOpenStatic, adodb::adLockReadOnly, -1);
@@ -26,8 +33,8 @@ void requireColumns(const adodb::Recordset& records, const Columns& columns) {
     const int ordinal = columns.ordinals.value(j, -1);
     if (ordinal >= 1 && ordinal < records.FieldCount()) continue;
     throw adodb::Error(adodb::errors::ItemNotFound,
-                       QStringLiteral("The table CustomTable has no column for the field \"%1\", "
-                                      "so no report was made.")
+                       Report::tr("The table CustomTable has no column for the field \"%1\", "
+                                  "so no report was made.")
                            .arg(columns.captions[j]));
   }
 }
@@ -52,7 +59,7 @@ void removeSurplusSheets(sheet::Application& app) {
 sheet::Worksheet& prepareSheet(sheet::Application& app) {
   sheet::Worksheet& ws = app.Sheets().Item(app.Sheets().Count());
   ws.PageSetup().setOrientation(sheet::xlLandscape);
-  ws.setName(kSheetName);
+  ws.setName(sheetName());
   return ws;
 }
 

@@ -14,6 +14,10 @@ namespace editor {
 
 namespace {
 
+struct ServerWait {
+  Q_DECLARE_TR_FUNCTIONS(ServerWait)
+};
+
 // The window the wait belongs to: a modal dialog in front, the active window, else the first
 // window on show.
 QWidget* windowInFront() {
@@ -29,7 +33,7 @@ QWidget* windowInFront() {
 void showServerWaits() {
   adodb::Connection::setServerWait([](const QString& server) {
     auto progress = std::make_shared<ui::Progress>(
-        windowInFront(), QStringLiteral("Waiting for the database server %1...").arg(server));
+        windowInFront(), ServerWait::tr("Waiting for the database server %1...").arg(server));
     return std::function<bool()>([progress] { return progress->step(); });
   });
 }
@@ -46,7 +50,7 @@ void tellReadOnlyOnce(QWidget* window, const adodb::Connection& connection) {
   if (reason.isEmpty()) return;
   told = true;
   QMessageBox::information(window, ui::applicationTitle(),
-                           QStringLiteral("The database %1 can only be read: %2.\n\nYou can browse, search "
+                           ServerWait::tr("The database %1 can only be read: %2.\n\nYou can browse, search "
                                           "and make reports; changes cannot be saved.")
                                .arg(connection.DataSource(), reason));
 }

@@ -24,11 +24,15 @@ namespace Main {
 
 namespace {
 
+struct Startup {
+  Q_DECLARE_TR_FUNCTIONS(Startup)
+};
+
 bool askToCreate(const QString& directory) {
   const QMessageBox::StandardButton answer = QMessageBox::question(
       nullptr, ui::applicationTitle(),
-      QStringLiteral("Pelmora keeps your records in a database in %1, and there is none there "
-                     "yet.\n\nCreate an empty database there now?")
+      Startup::tr("Pelmora keeps your records in a database in %1, and there is none there "
+                  "yet.\n\nCreate an empty database there now?")
           .arg(directory),
       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
   return answer == QMessageBox::Yes;
@@ -37,22 +41,22 @@ bool askToCreate(const QString& directory) {
 void tellEndingWithoutDatabase(const QString& directory) {
   QMessageBox::information(
       nullptr, ui::applicationTitle(),
-      QStringLiteral("Pelmora ends now: it needs a database to keep your records.\n\nStart "
-                     "Pelmora again and answer Yes to create an empty one in %1, or put your "
-                     "database file %2 there.")
+      Startup::tr("Pelmora ends now: it needs a database to keep your records.\n\nStart "
+                  "Pelmora again and answer Yes to create an empty one in %1, or put your "
+                  "database file %2 there.")
           .arg(directory, Access1::kDatabaseFileName));
 }
 
 void tellNotCreated(const QString& database, const QString& reason) {
   QMessageBox::critical(nullptr, ui::applicationTitle(),
-                        QStringLiteral("Pelmora cannot create its database %1.\n\n%2")
+                        Startup::tr("Pelmora cannot create its database %1.\n\n%2")
                             .arg(database, reason));
 }
 
 bool createEmptyDatabase(const QString& database) {
   const QString directory = QFileInfo(database).absolutePath();
   if (!QDir().mkpath(directory)) {
-    tellNotCreated(database, QStringLiteral("The folder %1 cannot be created.").arg(directory));
+    tellNotCreated(database, Startup::tr("The folder %1 cannot be created.").arg(directory));
     return false;
   }
   try {
@@ -71,8 +75,8 @@ void tidyDeleted(Form1& form) {
   try {
     trash::ensureTables(form.mConnection);
     const int days = Access1::settings().keepDeletedDays;
-    ui::Progress progress(&form, QStringLiteral("Removing what was deleted more than %1 days ago...")
-                                     .arg(days));
+    ui::Progress progress(&form, Startup::tr("Removing what was deleted more than %n day(s) ago...",
+                                             nullptr, days));
     form.mConnection.setProgress([&progress] { return progress.step(); });
     const auto stopWatching = qScopeGuard([&form] { form.mConnection.setProgress({}); });
     trash::purge(form.mConnection, days);
@@ -82,9 +86,9 @@ void tidyDeleted(Form1& form) {
 
 void tellNotOpened(const QString& description) {
   QMessageBox::critical(nullptr, ui::applicationTitle(),
-                        QStringLiteral("Pelmora cannot start: its database could not be "
-                                       "opened.\n\n") +
-                            description);
+                        Startup::tr("Pelmora cannot start: its database could not be "
+                                    "opened.\n\n%1")
+                            .arg(description));
 }
 
 // A database the engine finds damaged is not opened; the newest copy may take its place.
@@ -118,8 +122,8 @@ void keepTypedText(Form1& form) {
   try {
     converted = schema::columnsChangingTypedText(form.mConnection);
     if (converted.isEmpty()) return;
-    ui::Progress progress(&form, QStringLiteral("Converting the records so that every value "
-                                                  "keeps what was typed..."));
+    ui::Progress progress(&form, Startup::tr("Converting the records so that every value "
+                                             "keeps what was typed..."));
     form.mConnection.setProgress([&progress] { return progress.step(); });
     const auto unwatch = qScopeGuard([&form] { form.mConnection.setProgress({}); });
     schema::keepTypedText(form.mConnection);
@@ -128,22 +132,22 @@ void keepTypedText(Form1& form) {
     QMessageBox::warning(
         nullptr, ui::applicationTitle(),
         (e.Number() == adodb::errors::OperationCancelled
-             ? QStringLiteral("The fields %1 were not converted: you cancelled.").arg(fields)
-             : QStringLiteral("The fields %1 could not be converted (%2).").arg(fields, e.Description())) +
-            QStringLiteral("\n\nValues that look like numbers may still be changed when they are "
-                           "saved (\"007\" becomes 7). Pelmora converts them at the next start."));
+             ? Startup::tr("The fields %1 were not converted: you cancelled.").arg(fields)
+             : Startup::tr("The fields %1 could not be converted (%2).").arg(fields, e.Description())) +
+            Startup::tr("\n\nValues that look like numbers may still be changed when they are "
+                        "saved (\"007\" becomes 7). Pelmora converts them at the next start."));
     return;
   }
   const QList<backup::Copy> copies = backup::copiesOf(Access1::defaultDatabasePath());
   const bool copied = !copies.isEmpty() && copies.front().made >= started;
   QMessageBox::information(
       nullptr, ui::applicationTitle(),
-      QStringLiteral("The fields %1 of this database stored values that look like numbers as "
-                     "numbers, so that \"007\" was saved as 7 and \"1.50\" as 1.5. Pelmora has "
-                     "converted them: from now on every value is stored exactly as typed, and the "
-                     "values saved before keep what they show.")
+      Startup::tr("The fields %1 of this database stored values that look like numbers as "
+                  "numbers, so that \"007\" was saved as 7 and \"1.50\" as 1.5. Pelmora has "
+                  "converted them: from now on every value is stored exactly as typed, and the "
+                  "values saved before keep what they show.")
               .arg(QLocale().createSeparatedList(converted)) +
-          (copied ? QStringLiteral("\n\nA copy of the database as it was is %1.")
+          (copied ? Startup::tr("\n\nA copy of the database as it was is %1.")
                         .arg(QDir::toNativeSeparators(copies.front().path))
                   : QString()));
 }
@@ -153,10 +157,10 @@ void keepTypedText(Form1& form) {
 bool askToConvert(const QString& database) {
   QMessageBox question(
       QMessageBox::Question, ui::applicationTitle(),
-      QStringLiteral("%1 is an Access database (a file of Microsoft Access), not one of Pelmora's "
-                     "own, so Pelmora cannot open it as it is.\n\nPelmora can convert it: it reads "
-                     "its tables into a new Pelmora database under the same name, and keeps the "
-                     "Access file unchanged beside it as %2.\n\nConvert it now?")
+      Startup::tr("%1 is an Access database (a file of Microsoft Access), not one of Pelmora's "
+                  "own, so Pelmora cannot open it as it is.\n\nPelmora can convert it: it reads "
+                  "its tables into a new Pelmora database under the same name, and keeps the "
+                  "Access file unchanged beside it as %2.\n\nConvert it now?")
           .arg(QDir::toNativeSeparators(database),
                QFileInfo(import::keptAccessPath(database)).fileName()),
       QMessageBox::Yes | QMessageBox::No);
@@ -166,7 +170,7 @@ bool askToConvert(const QString& database) {
 
 void tellNotConverted(const QString& database, const QString& why) {
   QMessageBox::information(nullptr, ui::applicationTitle(),
-                           QStringLiteral("%1\n\nPelmora ends now; %2 was not changed.")
+                           Startup::tr("%1\n\nPelmora ends now; %2 was not changed.")
                                .arg(why, QDir::toNativeSeparators(database)));
 }
 
@@ -174,11 +178,12 @@ void tellNotConverted(const QString& database, const QString& why) {
 bool acceptProblems(const import::Problems& problems) {
   QStringList lines;
   for (const import::Problem& p : problems.listed.mid(0, 15)) lines << import::describe(p);
-  if (problems.count > lines.size()) lines << QStringLiteral("... and %1 more").arg(problems.count - lines.size());
+  if (problems.count > lines.size())
+    lines << Startup::tr("... and %n more", nullptr, int(problems.count - lines.size()));
   QMessageBox question(QMessageBox::Question, ui::applicationTitle(),
-                       QStringLiteral("%1 values or rows cannot be read exactly and would be left out:\n\n%2"
-                                      "\n\nConvert the rest?")
-                           .arg(problems.count)
+                       Startup::tr("%n value(s) or row(s) cannot be read exactly and would be left "
+                                   "out:\n\n%1\n\nConvert the rest?",
+                                   nullptr, int(problems.count))
                            .arg(lines.join(u'\n')),
                        QMessageBox::Yes | QMessageBox::No);
   question.setDefaultButton(QMessageBox::No);
@@ -187,7 +192,7 @@ bool acceptProblems(const import::Problems& problems) {
 
 // The file holds Pelmora's own two tables: fields and records, with their numbers, come over.
 QString convertApplicationDatabase(const QString& database, import::Conversion* done) {
-  ui::Progress progress(nullptr, QStringLiteral("Converting %1...").arg(QFileInfo(database).fileName()), 1000);
+  ui::Progress progress(nullptr, Startup::tr("Converting %1...").arg(QFileInfo(database).fileName()), 1000);
   QString kept;
   *done = import::convertToNewDatabase(
       database, database, {}, &kept, [&](double at) { return progress.step(qint64(at * 1000)); },
@@ -214,7 +219,7 @@ bool loadEditor(Form1& form) {
 
 bool convertAccessDatabase(const QString& database) {
   if (!askToConvert(database)) {
-    tellNotConverted(database, QStringLiteral("The Access database was not converted."));
+    tellNotConverted(database, Startup::tr("The Access database was not converted."));
     return false;
   }
   import::Conversion done;
@@ -223,22 +228,23 @@ bool convertAccessDatabase(const QString& database) {
     const bool own = import::holdsApplicationTables(*import::openSource(database));
     kept = own ? convertApplicationDatabase(database, &done) : convertChosenTable(database, &done);
   } catch (const import::Cancelled&) {
-    tellNotConverted(database, QStringLiteral("The conversion was cancelled."));
+    tellNotConverted(database, Startup::tr("The conversion was cancelled."));
     return false;
   } catch (const import::Error& e) {
-    tellNotConverted(database, QStringLiteral("The Access database cannot be converted: %1").arg(e.description()));
+    tellNotConverted(database, Startup::tr("The Access database cannot be converted: %1").arg(e.description()));
     return false;
   } catch (const adodb::Error& e) {
-    tellNotConverted(database, QStringLiteral("The Access database cannot be converted: %1").arg(e.Description()));
+    tellNotConverted(database, Startup::tr("The Access database cannot be converted: %1").arg(e.Description()));
     return false;
   }
-  QString told = QStringLiteral("%1 is now a Pelmora database with %2 records.")
-                     .arg(QDir::toNativeSeparators(database))
-                     .arg(done.records);
-  if (!done.fields.isEmpty()) told += QStringLiteral(" Its fields: %1.").arg(done.fields.join(QStringLiteral(", ")));
+  QString told = Startup::tr("%1 is now a Pelmora database with %n record(s).", nullptr, int(done.records))
+                     .arg(QDir::toNativeSeparators(database));
+  if (!done.fields.isEmpty())
+    told += Startup::tr(" Its fields: %1.").arg(done.fields.join(QStringLiteral(", ")));
   if (!done.problems.isEmpty())
-    told += QStringLiteral("\n\n%1 values or rows could not be read exactly and were left out.").arg(done.problems.count);
-  told += QStringLiteral("\n\nThe Access file is kept unchanged at %1.").arg(QDir::toNativeSeparators(kept));
+    told += Startup::tr("\n\n%n value(s) or row(s) could not be read exactly and were left out.",
+                        nullptr, int(done.problems.count));
+  told += Startup::tr("\n\nThe Access file is kept unchanged at %1.").arg(QDir::toNativeSeparators(kept));
   QMessageBox::information(nullptr, ui::applicationTitle(), told);
   return true;
 }
@@ -261,7 +267,7 @@ int run() {
   const Access1::Config& config = Access1::settings();
   if (!config.problem.isEmpty()) {
     QMessageBox::critical(nullptr, ui::applicationTitle(),
-                          QStringLiteral("Pelmora cannot start.\n\n") + config.problem);
+                          Startup::tr("Pelmora cannot start.\n\n%1").arg(config.problem));
     return 1;
   }
   if (!ensureDatabase()) return 1;

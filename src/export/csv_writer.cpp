@@ -2,10 +2,17 @@
 // double quotes (a quote inside doubled) when it must be.
 #include "export/writers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 namespace exporter {
+
+namespace {
+struct Export {
+  Q_DECLARE_TR_FUNCTIONS(Export)
+};
+}  // namespace
 
 namespace {
 
@@ -82,9 +89,9 @@ class CsvWriter final : public FileWriter {
   }
   QStringList notes() const override {
     if (notUtf8_ == 0) return {};
-    return {QStringLiteral("%1 values are not UTF-8 text (another program stored them); they were "
-                           "written with U+FFFD for the bytes that are not.")
-                .arg(notUtf8_)};
+    return {Export::tr("%Ln value(s) are not UTF-8 text (another program stored them); they were "
+                       "written with U+FFFD for the bytes that are not.",
+                       nullptr, int(notUtf8_))};
   }
 
  private:
@@ -126,7 +133,7 @@ class CsvWriter final : public FileWriter {
     buffer_.clear();
   }
   [[noreturn]] void fail(const QString& reason) const {
-    throw Error(QStringLiteral("The file %1 cannot be written: %2.").arg(QDir::toNativeSeparators(path_), reason));
+    throw Error(Export::tr("The file %1 cannot be written: %2.").arg(QDir::toNativeSeparators(path_), reason));
   }
 
   QString path_;

@@ -6,6 +6,7 @@
 #include "export/writers.h"
 #include "platform/sheet/sheet.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -16,6 +17,12 @@
 
 namespace exporter {
 
+namespace {
+struct Export {
+  Q_DECLARE_TR_FUNCTIONS(Export)
+};
+}  // namespace
+
 Format formatFor(const QString& path) {
   return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? Format::Workbook : Format::Csv;
 }
@@ -25,7 +32,7 @@ QString temporaryBeside(const QString& path) {
   QTemporaryFile file(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
   file.setAutoRemove(false);
   if (!file.open())
-    throw Error(QStringLiteral("The file %1 cannot be written: %2.")
+    throw Error(Export::tr("The file %1 cannot be written: %2.")
                     .arg(QDir::toNativeSeparators(path), file.errorString()));
   return file.fileName();
 }
@@ -34,7 +41,7 @@ void putInPlace(const QString& temporary, const QString& path) {
   if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0) return;
   const QString reason = QString::fromLocal8Bit(std::strerror(errno));
   QFile::remove(temporary);
-  throw Error(QStringLiteral("The file %1 cannot be written: %2.").arg(QDir::toNativeSeparators(path), reason));
+  throw Error(Export::tr("The file %1 cannot be written: %2.").arg(QDir::toNativeSeparators(path), reason));
 }
 
 namespace {
@@ -73,7 +80,7 @@ Outcome exportAll(const adodb::Connection& connection, const QString& path, cons
   const long total = records.RecordCount();
   // A workbook that cannot hold every record is refused before anything is written.
   if (options.format == Format::Workbook && total > sheet::MaxRows - 1)
-    throw Error(QStringLiteral("There are %L1 records; a worksheet holds at most %L2. Nothing was "
+    throw Error(Export::tr("There are %L1 records; a worksheet holds at most %L2. Nothing was "
                                "exported; export to a CSV file instead, which holds every record.")
                     .arg(total)
                     .arg(sheet::MaxRows - 1));
@@ -99,7 +106,7 @@ Outcome exportAll(const adodb::Connection& connection, const QString& path, cons
   writer->finish(watch);
   outcome.notes = writer->notes();
   for (const QString& field : columns.missing)
-    outcome.notes << QStringLiteral("The field \"%1\" has no column in the records, so the file has no column for it.").arg(field);
+    outcome.notes << Export::tr("The field \"%1\" has no column in the records, so the file has no column for it.").arg(field);
   return outcome;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/sheet/sheet.h"
 
+#include <QCoreApplication>
 #include <xlsxwriter.h>
 
 #include <QDir>
@@ -19,8 +20,15 @@
 namespace exporter {
 
 namespace {
+struct Export {
+  Q_DECLARE_TR_FUNCTIONS(Export)
+};
+}  // namespace
 
-const char* const kSheetName = "Records";
+namespace {
+
+// The sheet's name, in the user's language: the workbook is theirs to read.
+const char* const kSheetName = QT_TRANSLATE_NOOP("Export", "Records");
 
 class WorkbookWriter final : public FileWriter {
  public:
@@ -32,9 +40,9 @@ class WorkbookWriter final : public FileWriter {
     book_ = workbook_new_opt(QFile::encodeName(temporary_).constData(), &options);
     if (!book_) {
       QFile::remove(temporary_);
-      fail(QStringLiteral("the workbook cannot be made"));
+      fail(Export::tr("the workbook cannot be made"));
     }
-    sheet_ = workbook_add_worksheet(book_, kSheetName);
+    sheet_ = workbook_add_worksheet(book_, Export::tr(kSheetName).toUtf8().constData());
     bold_ = workbook_add_format(book_);
     format_set_bold(bold_);
   }
@@ -59,7 +67,7 @@ class WorkbookWriter final : public FileWriter {
   void row(const QByteArrayView* values, QByteArrayView id) override {
     ++row_;
     if (row_ >= sheet::MaxRows)
-      refuse(QStringLiteral("A worksheet holds at most %L1 records.").arg(sheet::MaxRows - 1));
+      refuse(Export::tr("A worksheet holds at most %L1 records.").arg(sheet::MaxRows - 1));
     for (int j = 0; j < int(widths_.size()); ++j) {
       const QByteArrayView v = values[j];
       if (!v.data()) continue;
@@ -78,7 +86,7 @@ class WorkbookWriter final : public FileWriter {
       bool cut = false;
       const QString stored = sheet::detail::cellText(text, &cut);
       if (cut)
-        refuse(QStringLiteral("The record %1 holds in the field \"%2\" a text of %L3 characters; a "
+        refuse(Export::tr("The record %1 holds in the field \"%2\" a text of %L3 characters; a "
                               "workbook cell holds at most %L4.")
                    .arg(QString::fromUtf8(id), captions_[j])
                    .arg(text.size())
@@ -110,14 +118,14 @@ class WorkbookWriter final : public FileWriter {
   QStringList notes() const override {
     QStringList notes;
     if (emptyTexts_ > 0)
-      notes << QStringLiteral("%L1 values are empty texts; a workbook cannot tell them from empty "
-                              "cells, so they read back as fields with nothing in them. A CSV "
-                              "file keeps the difference.")
-                   .arg(emptyTexts_);
+      notes << Export::tr("%Ln value(s) are empty texts; a workbook cannot tell them from empty "
+                          "cells, so they read back as fields with nothing in them. A CSV "
+                          "file keeps the difference.",
+                          nullptr, int(emptyTexts_));
     if (notUtf8_ > 0)
-      notes << QStringLiteral("%L1 values are not UTF-8 text (another program stored them); they "
-                              "were written with U+FFFD for the bytes that are not.")
-                   .arg(notUtf8_);
+      notes << Export::tr("%Ln value(s) are not UTF-8 text (another program stored them); they were "
+                          "written with U+FFFD for the bytes that are not.",
+                          nullptr, int(notUtf8_));
     return notes;
   }
 
@@ -130,10 +138,10 @@ class WorkbookWriter final : public FileWriter {
     if (error != LXW_NO_ERROR) fail(QString::fromUtf8(lxw_strerror(error)));
   }
   [[noreturn]] void fail(const QString& reason) const {
-    throw Error(QStringLiteral("The file %1 cannot be written: %2.").arg(QDir::toNativeSeparators(path_), reason));
+    throw Error(Export::tr("The file %1 cannot be written: %2.").arg(QDir::toNativeSeparators(path_), reason));
   }
   [[noreturn]] void refuse(const QString& why) const {
-    throw Error(QStringLiteral("%1 Nothing was exported; export to a CSV file instead, which holds "
+    throw Error(Export::tr("%1 Nothing was exported; export to a CSV file instead, which holds "
                                "every record exactly.")
                     .arg(why));
   }

@@ -2,6 +2,7 @@
 
 #include "import/access_values.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -9,6 +10,12 @@
 #include <vector>
 
 namespace import::access {
+
+namespace {
+struct AccessReader {
+  Q_DECLARE_TR_FUNCTIONS(AccessReader)
+};
+}  // namespace
 
 namespace {
 
@@ -22,7 +29,7 @@ class Database {
     mdb_ = mdb_open(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), MDB_NOFLAGS);
     if (!mdb_ || !mdb_read_catalog(mdb_, MDB_TABLE)) {
       if (mdb_) mdb_close(mdb_);
-      throw Error(QStringLiteral("\"%1\" cannot be read as an Access database.").arg(shown(path)));
+      throw Error(AccessReader::tr("\"%1\" cannot be read as an Access database.").arg(shown(path)));
     }
   }
   ~Database() { mdb_close(mdb_); }
@@ -56,7 +63,7 @@ class Rows {
   Rows(const Database& database, MdbCatalogEntry* entry) : mdb_(database.handle()) {
     table_ = mdb_read_table(entry);
     if (!table_ || !mdb_read_columns(table_))
-      throw Error(QStringLiteral("\"%1\": the table \"%2\" cannot be read.")
+      throw Error(AccessReader::tr("\"%1\": the table \"%2\" cannot be read.")
                       .arg(shown(database.path()), QString::fromUtf8(entry->object_name)));
     fields_.resize(qMax<guint>(table_->num_cols, 1));
     mdb_rewind_table(table_);
@@ -135,7 +142,7 @@ class AccessTable : public Table {
   AccessTable(const QString& path, const QString& name) : database_(path), reader_(database_.handle()) {
     MdbCatalogEntry* entry = database_.table(name);
     if (!entry || !mdb_is_user_table(entry))
-      throw Error(QStringLiteral("\"%1\" holds no table \"%2\".").arg(shown(path), name));
+      throw Error(AccessReader::tr("\"%1\" holds no table \"%2\".").arg(shown(path), name));
     const QHash<QString, QString> kinds = complexKinds(database_, entry);
     rows_ = std::make_unique<Rows>(database_, entry);
     for (int i = 0; i < rows_->columnCount(); ++i)

@@ -2,9 +2,16 @@
 
 #include "import/source_text.h"
 
+#include <QCoreApplication>
 #include <cstring>
 
 namespace import::access {
+
+namespace {
+struct AccessValues {
+  Q_DECLARE_TR_FUNCTIONS(AccessValues)
+};
+}  // namespace
 
 namespace {
 
@@ -88,14 +95,14 @@ void setNumber(Value* value, const text::Decimal& decimal, int minDecimals = 0) 
 
 QString complexProblem(const QString& kind) {
   if (kind == QLatin1String("attachment"))
-    return QStringLiteral("it is an attachment column: its files are no text");
+    return AccessValues::tr("it is an attachment column: its files are no text");
   if (kind == QLatin1String("version history"))
-    return QStringLiteral("it holds the earlier versions of an append-only memo, which Access "
+    return AccessValues::tr("it holds the earlier versions of an append-only memo, which Access "
                           "keeps apart from the table");
   if (kind == QLatin1String("multi-value"))
-    return QStringLiteral("it is a multi-value column: Access keeps its values apart from the "
+    return AccessValues::tr("it is a multi-value column: Access keeps its values apart from the "
                           "table, and the table holds only a key to them");
-  return QStringLiteral("it is an attachment or multi-value column: the table holds only a key "
+  return AccessValues::tr("it is an attachment or multi-value column: the table holds only a key "
                         "to its values");
 }
 
@@ -126,11 +133,11 @@ Column describe(MdbHandle* mdb, MdbColumn* column, const QString& complexKind) {
     case MDB_MEMO: described.kind = ColumnKind::LongText; break;
     case MDB_OLE:
       described.kind = ColumnKind::Other;
-      described.problem = QStringLiteral("it is an OLE Object column: pictures and files are no text");
+      described.problem = AccessValues::tr("it is an OLE Object column: pictures and files are no text");
       break;
     case MDB_BINARY:
       described.kind = ColumnKind::Other;
-      described.problem = QStringLiteral("it is a Binary column: its bytes are no text");
+      described.problem = AccessValues::tr("it is a Binary column: its bytes are no text");
       break;
     case MDB_COMPLEX:
       described.kind = ColumnKind::Other;
@@ -138,17 +145,17 @@ Column describe(MdbHandle* mdb, MdbColumn* column, const QString& complexKind) {
       break;
     case kDateTimeExtended:
       described.kind = ColumnKind::DateTime;
-      described.problem = QStringLiteral("it is a Date/Time Extended column (Access 2019), which "
+      described.problem = AccessValues::tr("it is a Date/Time Extended column (Access 2019), which "
                                          "the Access reader (mdbtools) cannot read");
       break;
     default:
       described.kind = ColumnKind::Other;
       described.problem =
-          QStringLiteral("its type (number %1) is unknown to the Access reader (mdbtools)")
+          AccessValues::tr("its type (number %1) is unknown to the Access reader (mdbtools)")
               .arg(column->col_type);
   }
   if (mdb_col_get_prop(column, "Expression") && described.problem.isEmpty())
-    described.problem = QStringLiteral("it is a calculated column: Access works its values out, "
+    described.problem = AccessValues::tr("it is a calculated column: Access works its values out, "
                                        "and the file keeps them in a form that cannot be read");
   return described;
 }
@@ -167,7 +174,7 @@ void ValueReader::readText(const uchar* bytes, int size, Value* value) {
                            : decodeUtf16(bytes, size, &value->text);
   if (!valid) {
     value->text.resize(0);
-    value->problem = QStringLiteral("its stored text is damaged");
+    value->problem = AccessValues::tr("its stored text is damaged");
   }
 }
 
@@ -176,7 +183,7 @@ void ValueReader::readText(const uchar* bytes, int size, Value* value) {
 bool ValueReader::readLongValue(const uchar* field, int size, QByteArray* bytes, QString* problem) {
   bytes->resize(0);
   if (size < MDB_MEMO_OVERHEAD) {
-    *problem = QStringLiteral("its reference to the memo's text is damaged");
+    *problem = AccessValues::tr("its reference to the memo's text is damaged");
     return false;
   }
   const quint32 header = le32(field);
@@ -207,7 +214,7 @@ bool ValueReader::readLongValue(const uchar* field, int size, QByteArray* bytes,
     }
   }
   if (bytes->size() == length) return true;
-  *problem = QStringLiteral("the memo is damaged: %1 of its %2 bytes can be read")
+  *problem = AccessValues::tr("the memo is damaged: %1 of its %2 bytes can be read")
                  .arg(bytes->size())
                  .arg(length);
   return false;
@@ -229,7 +236,7 @@ void ValueReader::read(MdbColumn* column, const MdbField& field, Value* value) {
   const int size = field.siz;
   auto needs = [&](int bytes) {
     if (size >= bytes) return true;
-    value->problem = QStringLiteral("its stored value is damaged");
+    value->problem = AccessValues::tr("its stored value is damaged");
     return false;
   };
   switch (column->col_type) {
@@ -268,7 +275,7 @@ void ValueReader::read(MdbColumn* column, const MdbField& field, Value* value) {
       text::DayTime at;
       const QString date = text::fromAccessDays(stored<double>(p), &at) ? text::isoDate(at.day) : QString();
       if (date.isEmpty())
-        value->problem = QStringLiteral("its date lies outside the years 1 to 9999");
+        value->problem = AccessValues::tr("its date lies outside the years 1 to 9999");
       else
         value->text = text::dateTimeText(date, at.milliseconds,
                                          at.day == text::daysFromCivil(1899, 12, 30), false, false);
@@ -282,7 +289,7 @@ void ValueReader::read(MdbColumn* column, const MdbField& field, Value* value) {
     case MDB_REPID:
       if (needs(16)) value->text = guidText(p);
       break;
-    default: value->problem = QStringLiteral("its type cannot be read"); break;
+    default: value->problem = AccessValues::tr("its type cannot be read"); break;
   }
 }
 

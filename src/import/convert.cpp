@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/statements.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,12 @@
 #include <cstring>
 
 namespace import {
+
+namespace {
+struct Convert {
+  Q_DECLARE_TR_FUNCTIONS(Convert)
+};
+}  // namespace
 
 bool holdsApplicationTables(const Source& source) {
   return !tableNamed(source, kCatalogueTable).isEmpty() && !tableNamed(source, kRecordsTable).isEmpty();
@@ -31,7 +38,7 @@ namespace {
 void noteRenamed(const Plan& plan, QStringList& renamed) {
   for (const ColumnPlan& c : plan.columns)
     if (c.target == Target::NewField && !c.renamed.isEmpty())
-      renamed << QStringLiteral("column \"%1\" is the field \"%2\": %3").arg(c.name, c.caption, c.renamed);
+      renamed << Convert::tr("column \"%1\" is the field \"%2\": %3").arg(c.name, c.caption, c.renamed);
 }
 
 // The window's plan for a table. A column that would give the records their numbers is read
@@ -52,7 +59,7 @@ std::vector<schema::FieldDefinition> readCatalogue(Source& source) {
   const auto at = [&](const QString& name) {
     for (int i = 0; i < columns.size(); ++i)
       if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
-    throw Error(QStringLiteral("The table FieldControl has no column %1.").arg(name));
+    throw Error(Convert::tr("The table FieldControl has no column %1.").arg(name));
   };
   const int caption = at(QStringLiteral("fieldname")), type = at(QStringLiteral("FieldType")),
             size = at(QStringLiteral("FieldLength")), values = at(QStringLiteral("FieldValues"));
@@ -62,7 +69,7 @@ std::vector<schema::FieldDefinition> readCatalogue(Source& source) {
   while (table->next(&row, &rowProblem)) {
     for (const Value& v : row)
       if (!v.problem.isEmpty())
-        throw Error(QStringLiteral("A field definition cannot be read: %1").arg(v.problem));
+        throw Error(Convert::tr("A field definition cannot be read: %1").arg(v.problem));
     fields.push_back({row[caption].text, row[type].text, row[size].text, row[values].text});
   }
   return fields;
@@ -122,7 +129,7 @@ namespace {
 QString workingPath(const QString& target) {
   QTemporaryFile file(QFileInfo(target).absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.converting").arg(QFileInfo(target).fileName())));
   if (!file.open())
-    throw Error(QStringLiteral("No new database can be made in %1: %2.")
+    throw Error(Convert::tr("No new database can be made in %1: %2.")
                     .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), file.errorString()));
   const QString name = file.fileName();
   file.remove();
@@ -155,15 +162,15 @@ QString NewDatabase::commit(const QString& access) {
   const bool inPlace = QFileInfo(access).absoluteFilePath() == QFileInfo(target_).absoluteFilePath();
   const QString kept = inPlace ? keptAccessPath(access) : access;
   if (inPlace && !renameFile(access, kept))
-    throw Error(QStringLiteral("The Access file %1 cannot be renamed to %2: %3.")
+    throw Error(Convert::tr("The Access file %1 cannot be renamed to %2: %3.")
                     .arg(QDir::toNativeSeparators(access), QDir::toNativeSeparators(kept),
                          QString::fromLocal8Bit(std::strerror(errno))));
   if (!inPlace && QFileInfo::exists(target_))
-    throw Error(QStringLiteral("The file %1 already exists; it is left as it is.").arg(QDir::toNativeSeparators(target_)));
+    throw Error(Convert::tr("The file %1 already exists; it is left as it is.").arg(QDir::toNativeSeparators(target_)));
   if (!renameFile(working_, target_)) {
     const QString reason = QString::fromLocal8Bit(std::strerror(errno));
     if (inPlace) renameFile(kept, access);
-    throw Error(QStringLiteral("The new database cannot be put at %1: %2.").arg(QDir::toNativeSeparators(target_), reason));
+    throw Error(Convert::tr("The new database cannot be put at %1: %2.").arg(QDir::toNativeSeparators(target_), reason));
   }
   committed_ = true;
   return kept;
@@ -174,11 +181,11 @@ Conversion convertToNewDatabase(const QString& access, const QString& target,
                                 const std::function<bool(const Problems&)>& accept) {
   const bool inPlace = QFileInfo(access).absoluteFilePath() == QFileInfo(target).absoluteFilePath();
   if (!inPlace && QFileInfo::exists(target))
-    throw Error(QStringLiteral("The file %1 already exists; it is left as it is.").arg(QDir::toNativeSeparators(target)));
+    throw Error(Convert::tr("The file %1 already exists; it is left as it is.").arg(QDir::toNativeSeparators(target)));
   std::unique_ptr<Source> source = openSource(access);
   const bool application = tables.isEmpty() && holdsApplicationTables(*source);
   if (!application && tables.isEmpty())
-    throw Error(QStringLiteral("%1 does not hold Pelmora's tables FieldControl and CustomTable; name "
+    throw Error(Convert::tr("%1 does not hold Pelmora's tables FieldControl and CustomTable; name "
                                "the table that holds the records (its tables: %2).")
                     .arg(QDir::toNativeSeparators(access), source->tableNames().join(QStringLiteral(", "))));
   NewDatabase made(target);

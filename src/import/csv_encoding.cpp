@@ -2,11 +2,18 @@
 
 #include "import/source.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cstring>
 
 namespace import::csv {
+
+namespace {
+struct CsvReader {
+  Q_DECLARE_TR_FUNCTIONS(CsvReader)
+};
+}  // namespace
 
 namespace {
 
@@ -101,7 +108,7 @@ bool FieldDecoder::decode(const char* data, qsizetype size, bool ascii, QString*
 CsvInput::CsvInput(const QString& path, const Encoding& encoding)
     : path_(path), file_(path), kind_(encoding.kind()) {
   if (!file_.open(QIODevice::ReadOnly))
-    throw Error(QStringLiteral("\"%1\" cannot be opened: %2.")
+    throw Error(CsvReader::tr("\"%1\" cannot be opened: %2.")
                     .arg(QDir::toNativeSeparators(path), file_.errorString()));
   size_ = file_.size();
   const QByteArray mark = encoding.byteOrderMark();
@@ -112,7 +119,7 @@ CsvInput::CsvInput(const QString& path, const Encoding& encoding)
 qsizetype CsvInput::readRaw(char* out, qsizetype room) {
   const qint64 n = file_.read(out, room);
   if (n < 0)
-    throw Error(QStringLiteral("\"%1\" cannot be read on: %2.")
+    throw Error(CsvReader::tr("\"%1\" cannot be read on: %2.")
                     .arg(QDir::toNativeSeparators(path_), file_.errorString()));
   return qsizetype(n);
 }

@@ -1,5 +1,6 @@
 #include "import/csv_reader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -7,6 +8,12 @@
 #include <cstring>
 
 namespace import::csv {
+
+namespace {
+struct CsvReader {
+  Q_DECLARE_TR_FUNCTIONS(CsvReader)
+};
+}  // namespace
 
 namespace {
 
@@ -46,7 +53,7 @@ void RecordReader::fill() {
   }
   if (buffer_.size() - end_ < kChunk / 2) {
     if (buffer_.size() >= kLongestRecord)
-      throw Error(QStringLiteral("The record that starts on line %1 runs past %2 MB: a quote in "
+      throw Error(CsvReader::tr("The record that starts on line %1 runs past %2 MB: a quote in "
                                  "it is probably never closed.")
                       .arg(line_)
                       .arg(kLongestRecord >> 20));
@@ -200,7 +207,7 @@ class CsvTable : public Table {
       : input_(path, encoding),
         records_(&input_, delimiter),
         decoder_(encoding),
-        invalid_(QStringLiteral("it holds bytes that are not valid %1").arg(encoding.name())) {
+        invalid_(CsvReader::tr("it holds bytes that are not valid %1").arg(encoding.name())) {
     if (separatorLine) records_.next(&fields_);
     if (!records_.next(&fields_)) return;
     QList<Value> names;
@@ -217,7 +224,7 @@ class CsvTable : public Table {
       if (values->size() == columns_.size())
         rowProblem->clear();
       else
-        *rowProblem = QStringLiteral("it holds %1 values where the header names %2 columns")
+        *rowProblem = CsvReader::tr("it holds %1 values where the header names %2 columns")
                           .arg(values->size())
                           .arg(columns_.size());
     }
@@ -276,7 +283,7 @@ class CsvSource : public Source {
   CsvSource(const QString& path, const Options& options) : path_(path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-      throw Error(QStringLiteral("\"%1\" cannot be opened: %2.")
+      throw Error(CsvReader::tr("\"%1\" cannot be opened: %2.")
                       .arg(shown(path), file.errorString()));
     const QByteArray head = file.read(kSniffed);
     if (options.encoding.isEmpty()) {
@@ -288,7 +295,7 @@ class CsvSource : public Source {
           head.startsWith("\xFE\xFF"))
         encoding_ = Encoding::named(QStringLiteral("UTF-16BE"));
       if (!encoding_.isValid())
-        throw Error(QStringLiteral("\"%1\" is no encoding a CSV file can be read in; try UTF-8, "
+        throw Error(CsvReader::tr("\"%1\" is no encoding a CSV file can be read in; try UTF-8, "
                                    "Windows-1252, ISO-8859-1 or UTF-16LE.")
                         .arg(options.encoding));
     }
@@ -305,7 +312,7 @@ class CsvSource : public Source {
     if (!options.delimiter.isNull()) {
       const char16_t c = options.delimiter.unicode();
       if (c == 0 || c >= 0x80 || c == '"' || c == '\r' || c == '\n')
-        throw Error(QStringLiteral("\"%1\" cannot separate the values of a CSV file: choose one "
+        throw Error(CsvReader::tr("\"%1\" cannot separate the values of a CSV file: choose one "
                                    "character such as a comma, a semicolon, a Tab or |.")
                         .arg(options.delimiter));
       delimiter_ = char(c);
@@ -322,7 +329,7 @@ class CsvSource : public Source {
 
   std::unique_ptr<Table> table(const QString& name) override {
     if (name != tableNames().constFirst())
-      throw Error(QStringLiteral("\"%1\" holds no table \"%2\".").arg(shown(path_), name));
+      throw Error(CsvReader::tr("\"%1\" holds no table \"%2\".").arg(shown(path_), name));
     return std::make_unique<CsvTable>(path_, encoding_, delimiter_, separatorLine_);
   }
 

@@ -5,7 +5,15 @@
 #include "data/statements.h"
 #include "ui/vbtext.h"
 
+#include <QCoreApplication>
+
 namespace import {
+
+namespace {
+struct ImportPlan {
+  Q_DECLARE_TR_FUNCTIONS(ImportPlan)
+};
+}  // namespace
 
 QStringList Plan::newCaptions() const {
   QStringList out;
@@ -58,7 +66,7 @@ QStringList settle(Plan& plan, const QList<ColumnFacts>& facts, const Destinatio
     if (c.target == Target::RecordId && facts[i].notRecordNumbers) {
       c.target = Target::NewField;
       QStringList taken = destination.takenCaptions() + plan.newCaptions();
-      c.caption = captions::fromName(c.name, taken, QStringLiteral("Column %1").arg(i + 1), &c.renamed);
+      c.caption = captions::fromName(c.name, taken, captions::unnamedColumn(i + 1), &c.renamed);
       moved << c.name;
     }
     if (c.target == Target::NewField && !c.typeChosen) c.type = guessType(c.kind, facts[i]);
@@ -94,12 +102,12 @@ Plan propose(const QList<Column>& columns, const Destination& destination,
     // the file was imported before.
     int field = destination.fieldNamed(column.name);
     if (field < 0)
-      field = destination.fieldNamed(captions::fromName(column.name, {}, QStringLiteral("Column %1").arg(i + 1), nullptr));
+      field = destination.fieldNamed(captions::fromName(column.name, {}, captions::unnamedColumn(i + 1), nullptr));
     if (!column.problem.isEmpty()) {
       // Nothing of it can be read exactly (an attachment, an OLE object): left out unless the
       // user asks for it.
       c.target = Target::Skip;
-      c.caption = captions::fromName(column.name, taken, QStringLiteral("Column %1").arg(i + 1), &c.renamed);
+      c.caption = captions::fromName(column.name, taken, captions::unnamedColumn(i + 1), &c.renamed);
       c.type = guessType(column.kind, ColumnFacts());
     } else if (!idGiven && isIdName(column.name) && destination.records == 0) {
       c.target = Target::RecordId;
@@ -111,7 +119,7 @@ Plan propose(const QList<Column>& columns, const Destination& destination,
       usedFields << c.caption;
     } else {
       c.target = Target::NewField;
-      c.caption = captions::fromName(column.name, taken, QStringLiteral("Column %1").arg(i + 1),
+      c.caption = captions::fromName(column.name, taken, captions::unnamedColumn(i + 1),
                                      &c.renamed);
       c.type = guessType(column.kind, i < facts.size() ? facts[i] : ColumnFacts());
       taken << c.caption;
@@ -132,17 +140,17 @@ QString captionProblem(const Plan& plan, int column, const QString& caption,
       // The limit is on what is typed; a number's "_" comes on top.
       const bool numbered = caption.startsWith(u'_') && ui::IsNumeric(caption.mid(1));
       if ((numbered ? caption.size() - 1 : caption.size()) > captions::kMaxLength)
-        return QStringLiteral("A field caption has at most %1 characters.").arg(captions::kMaxLength);
+        return ImportPlan::tr("A field caption has at most %1 characters.").arg(captions::kMaxLength);
       if (captions::asTyped(caption) != caption)
-        return QStringLiteral("A number cannot be a field caption; \"%1\" can.").arg(captions::asTyped(caption));
+        return ImportPlan::tr("A number cannot be a field caption; \"%1\" can.").arg(captions::asTyped(caption));
       return QString();
     }
     case captions::Fault::Empty:
-      return QStringLiteral("The column \"%1\" needs a caption.").arg(plan.columns[column].name);
+      return ImportPlan::tr("The column \"%1\" needs a caption.").arg(plan.columns[column].name);
     case captions::Fault::Id:
-      return QStringLiteral("ID is the records' own number; it cannot be a field caption.");
+      return ImportPlan::tr("ID is the records' own number; it cannot be a field caption.");
     case captions::Fault::Taken:
-      return QStringLiteral("Another field already has the caption \"%1\".").arg(caption);
+      return ImportPlan::tr("Another field already has the caption \"%1\".").arg(caption);
     case captions::Fault::Invalid:
       return problem;
   }
@@ -158,21 +166,21 @@ QString planProblem(const Plan& plan, const Destination& destination) {
       case Target::Skip:
         break;
       case Target::RecordId:
-        if (recordId) return QStringLiteral("Only one column can give the records their numbers.");
+        if (recordId) return ImportPlan::tr("Only one column can give the records their numbers.");
         recordId = true;
         break;
       case Target::Existing:
         if (destination.fieldNamed(c.caption) < 0)
-          return QStringLiteral("The database has no field \"%1\".").arg(c.caption);
+          return ImportPlan::tr("The database has no field \"%1\".").arg(c.caption);
         if (captions::isTaken(c.caption, intoFields))
-          return QStringLiteral("Two columns go into the field \"%1\"; skip one of them.").arg(c.caption);
+          return ImportPlan::tr("Two columns go into the field \"%1\"; skip one of them.").arg(c.caption);
         intoFields << c.caption;
         break;
       case Target::NewField: {
         const QString problem = captionProblem(plan, i, c.caption, destination);
         if (!problem.isEmpty()) return problem;
         if (c.type != kTextfield && c.type != kMultiline && c.type != kCheckbox)
-          return QStringLiteral("A new field is a text field, a multi-line text field or a check box.");
+          return ImportPlan::tr("A new field is a text field, a multi-line text field or a check box.");
         break;
       }
     }

@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "data/statements.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringEncoder>
 
@@ -11,6 +12,12 @@
 #include <vector>
 
 namespace import {
+
+namespace {
+struct ImportRun {
+  Q_DECLARE_TR_FUNCTIONS(ImportRun)
+};
+}  // namespace
 
 namespace {
 
@@ -45,11 +52,11 @@ bool checkRow(long row, const QList<Column>& columns, const QList<Value>& values
               const QString& rowProblem, Problems& problems) {
   if (!rowProblem.isEmpty() || values.size() != columns.size()) {
     const QString why = rowProblem.isEmpty()
-                            ? QStringLiteral("it has %1 values where there are %2 columns")
+                            ? ImportRun::tr("it has %1 values where there are %2 columns")
                                   .arg(values.size())
                                   .arg(columns.size())
                             : rowProblem;
-    problems.add({row, QString(), why + QStringLiteral("; the row is not imported")});
+    problems.add({row, QString(), why + ImportRun::tr("; the row is not imported")});
     return false;
   }
   for (int i = 0; i < values.size(); ++i)
@@ -125,8 +132,8 @@ class Writer {
     if (idSlot_ >= 0 && !isRecordNumber(values[idColumn_].text)) {
       if (values[idColumn_].problem.isEmpty())
         problems.add({row, columns_[idColumn_].name,
-                      QStringLiteral("\"%1\" cannot be a record number; the record gets a new number")
-                          .arg(values[idColumn_].null ? QStringLiteral("(empty)") : values[idColumn_].text)});
+                      ImportRun::tr("\"%1\" cannot be a record number; the record gets a new number")
+                          .arg(values[idColumn_].null ? ImportRun::tr("(empty)") : values[idColumn_].text)});
       renumbered_.push_back(values);
       return;
     }
@@ -134,7 +141,7 @@ class Writer {
       appender_->append(views_.data());
     } catch (const adodb::Error& e) {
       if (e.Number() == adodb::errors::IntegrityViolation && idSlot_ >= 0) raiseNumberTaken(e);
-      throw adodb::Error(e.Number(), QStringLiteral("Row %1 could not be added: %2").arg(row).arg(e.Description()),
+      throw adodb::Error(e.Number(), ImportRun::tr("Row %1 could not be added: %2").arg(row).arg(e.Description()),
                          e.Statement());
     }
     ++written_;
@@ -142,7 +149,7 @@ class Writer {
 
   // A server checks the rows a batch at a time, so the row is not always known: the column is.
   [[noreturn]] void raiseNumberTaken(const adodb::Error& e) const {
-    throw adodb::Error(e.Number(), QStringLiteral("A record number in the column \"%1\" is one a record has already, "
+    throw adodb::Error(e.Number(), ImportRun::tr("A record number in the column \"%1\" is one a record has already, "
                                                   "or is given twice (%2).")
                                        .arg(columns_[idColumn_].name, e.Description()),
                        e.Statement());
@@ -219,7 +226,7 @@ Outcome run(adodb::Connection& connection, Table& table, const Plan& plan, const
             const std::function<bool(const Problems&)>& accept) {
   const QList<Column> columns = table.columns();
   if (plan.columns.size() != columns.size())
-    throw Error(QStringLiteral("The import plan does not fit the table: it has %1 columns where the "
+    throw Error(ImportRun::tr("The import plan does not fit the table: it has %1 columns where the "
                                "table has %2.")
                     .arg(plan.columns.size())
                     .arg(columns.size()));
@@ -256,9 +263,9 @@ Outcome run(adodb::Connection& connection, Table& table, const Plan& plan, const
 }
 
 QString describe(const Problem& problem) {
-  if (problem.column.isEmpty()) return QStringLiteral("row %1: %2").arg(problem.row).arg(problem.why);
-  if (problem.row == 0) return QStringLiteral("column \"%1\" (every row): %2").arg(problem.column, problem.why);
-  return QStringLiteral("row %1, column \"%2\": %3").arg(problem.row).arg(problem.column, problem.why);
+  if (problem.column.isEmpty()) return ImportRun::tr("row %1: %2").arg(problem.row).arg(problem.why);
+  if (problem.row == 0) return ImportRun::tr("column \"%1\" (every row): %2").arg(problem.column, problem.why);
+  return ImportRun::tr("row %1, column \"%2\": %3").arg(problem.row).arg(problem.column, problem.why);
 }
 
 }  // namespace import

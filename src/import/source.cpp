@@ -7,11 +7,18 @@
 #include "import/workbook_xlsx.h"
 #include "import/workbook_zip.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace import {
+
+namespace {
+struct ImportSource {
+  Q_DECLARE_TR_FUNCTIONS(ImportSource)
+};
+}  // namespace
 
 namespace {
 
@@ -31,21 +38,21 @@ bool isAccessDatabase(const QString& path) {
 
 std::unique_ptr<Source> openSource(const QString& path, const Options& options) {
   const QFileInfo info(path);
-  if (!info.exists()) throw Error(QStringLiteral("\"%1\" does not exist.").arg(shown(path)));
-  if (info.isDir()) throw Error(QStringLiteral("\"%1\" is a folder.").arg(shown(path)));
+  if (!info.exists()) throw Error(ImportSource::tr("\"%1\" does not exist.").arg(shown(path)));
+  if (info.isDir()) throw Error(ImportSource::tr("\"%1\" is a folder.").arg(shown(path)));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    throw Error(QStringLiteral("\"%1\" cannot be opened: %2.").arg(shown(path), file.errorString()));
+    throw Error(ImportSource::tr("\"%1\" cannot be opened: %2.").arg(shown(path), file.errorString()));
   const QByteArray head = file.read(64);
   file.close();
   const QString suffix = info.suffix().toLower();
   const bool compoundFile = head.startsWith("\xD0\xCF\x11\xE0");
   if (compoundFile && (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xlsm")))
-    throw Error(QStringLiteral("\"%1\" is protected by a password: save it without one in Excel "
+    throw Error(ImportSource::tr("\"%1\" is protected by a password: save it without one in Excel "
                                "and import that.")
                     .arg(shown(path)));
   if (compoundFile || suffix == QLatin1String("xls"))
-    throw Error(QStringLiteral("\"%1\" is a workbook of Excel 97-2003 (.xls), which Pelmora cannot "
+    throw Error(ImportSource::tr("\"%1\" is a workbook of Excel 97-2003 (.xls), which Pelmora cannot "
                                "read: save it as an Excel workbook (.xlsx) and import that.")
                     .arg(shown(path)));
   if (startsAsAccess(head)) return access::openAccess(path);
@@ -53,17 +60,17 @@ std::unique_ptr<Source> openSource(const QString& path, const Options& options) 
     const workbook::ZipArchive zip(path);
     if (zip.has(QStringLiteral("[Content_Types].xml"))) return workbook::openXlsx(path);
     if (zip.has(QStringLiteral("content.xml"))) return workbook::openOds(path);
-    throw Error(QStringLiteral("\"%1\" is a zip archive but no workbook Pelmora can read.")
+    throw Error(ImportSource::tr("\"%1\" is a zip archive but no workbook Pelmora can read.")
                     .arg(shown(path)));
   }
   if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("ods"))
-    throw Error(QStringLiteral("\"%1\" is no workbook: its content is no zip archive.").arg(shown(path)));
+    throw Error(ImportSource::tr("\"%1\" is no workbook: its content is no zip archive.").arg(shown(path)));
   if (suffix == QLatin1String("mdb") || suffix == QLatin1String("accdb"))
-    throw Error(QStringLiteral("\"%1\" is no Access database.").arg(shown(path)));
+    throw Error(ImportSource::tr("\"%1\" is no Access database.").arg(shown(path)));
   if (suffix == QLatin1String("csv") || suffix == QLatin1String("tsv") ||
       suffix == QLatin1String("txt"))
     return csv::openCsv(path, options);
-  throw Error(QStringLiteral("\"%1\" is of no kind Pelmora imports from: choose an Access database "
+  throw Error(ImportSource::tr("\"%1\" is of no kind Pelmora imports from: choose an Access database "
                              "(.mdb, .accdb), a workbook (.xlsx, .ods) or a CSV file (.csv, .tsv, "
                              ".txt).")
                   .arg(shown(path)));

@@ -2,11 +2,18 @@
 
 #include "import/source_text.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <cmath>
 
 namespace import::workbook {
+
+namespace {
+struct Workbook {
+  Q_DECLARE_TR_FUNCTIONS(Workbook)
+};
+}  // namespace
 
 namespace {
 
@@ -129,7 +136,7 @@ NumberFormat NumberFormat::builtIn(int id) {
 void setNumber(double number, const NumberFormat& format, bool date1904, Value* value) {
   value->null = false;
   if (!std::isfinite(number)) {
-    value->problem = QStringLiteral("the number cannot be read");
+    value->problem = Workbook::tr("the number cannot be read");
     return;
   }
   if (format.kind != NumberFormat::DateTime) {
@@ -146,7 +153,7 @@ void setNumber(double number, const NumberFormat& format, bool date1904, Value* 
   }
   text::DayTime at;
   if (!text::fromSerial(number, &at)) {
-    value->problem = QStringLiteral("the number is no date");
+    value->problem = Workbook::tr("the number is no date");
     return;
   }
   if (format.elapsed) {
@@ -156,18 +163,18 @@ void setNumber(double number, const NumberFormat& format, bool date1904, Value* 
   }
   const QString date = serialDate(at.day, date1904);
   if (date.isEmpty()) {
-    value->problem = QStringLiteral("the date lies outside the years 1 to 9999");
+    value->problem = Workbook::tr("the date lies outside the years 1 to 9999");
     return;
   }
   value->text = text::dateTimeText(date, at.milliseconds, at.day == 0, format.date, format.time);
 }
 
 QString errorCell(const QString& error) {
-  return QStringLiteral("the cell holds the error %1").arg(error);
+  return Workbook::tr("the cell holds the error %1").arg(error);
 }
 
 QString formulaWithoutResult() {
-  return QStringLiteral("the cell holds a formula whose result the file does not keep");
+  return Workbook::tr("the cell holds a formula whose result the file does not keep");
 }
 
 }  // namespace import::workbook

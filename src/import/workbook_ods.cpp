@@ -3,10 +3,17 @@
 #include "import/workbook_ods_styles.h"
 #include "import/workbook_rows.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 
 namespace import::workbook {
+
+namespace {
+struct Workbook {
+  Q_DECLARE_TR_FUNCTIONS(Workbook)
+};
+}  // namespace
 
 namespace {
 
@@ -138,7 +145,7 @@ class OdsSheet : public SheetReader {
           xml.attributes().value(kTable, QLatin1String("name")) == name)
         return;
     }
-    throw Error(QStringLiteral("\"%1\" holds no sheet \"%2\".").arg(shown(zip->path()), name));
+    throw Error(Workbook::tr("\"%1\" holds no sheet \"%2\".").arg(shown(zip->path()), name));
   }
 
   double progress() const override { return content_.progress(); }
@@ -275,7 +282,7 @@ class OdsSheet : public SheetReader {
                type == QLatin1String("currency")) {
       bool ok = false;
       const double number = cell.value.toDouble(&ok);
-      if (!ok) return setProblem(value, QStringLiteral("the number cannot be read"));
+      if (!ok) return setProblem(value, Workbook::tr("the number cannot be read"));
       NumberFormat format = styles_.format(cell.style);
       if (type == QLatin1String("percentage")) format.kind = NumberFormat::Percent;
       if (format.kind == NumberFormat::DateTime) format = NumberFormat();
@@ -284,7 +291,7 @@ class OdsSheet : public SheetReader {
       setText(value, dateValueText(cell.dateValue, styles_.format(cell.style)));
     } else if (type == QLatin1String("time")) {
       const QString time = durationText(cell.timeValue);
-      if (time.isEmpty()) return setProblem(value, QStringLiteral("the time cannot be read"));
+      if (time.isEmpty()) return setProblem(value, Workbook::tr("the time cannot be read"));
       setText(value, time);
     } else if (type == QLatin1String("boolean")) {
       const QString& truth = cell.booleanValue;
@@ -344,7 +351,7 @@ class OdsSource : public Source {
  public:
   explicit OdsSource(const QString& path) : zip_(std::make_shared<ZipArchive>(path)) {
     if (!zip_->has(QStringLiteral("content.xml")))
-      throw Error(QStringLiteral("\"%1\" is no OpenDocument spreadsheet: it holds no content.xml.")
+      throw Error(Workbook::tr("\"%1\" is no OpenDocument spreadsheet: it holds no content.xml.")
                       .arg(shown(path)));
     names_ = sheetNames(zip_);
   }
@@ -354,7 +361,7 @@ class OdsSource : public Source {
 
   std::unique_ptr<Table> table(const QString& name) override {
     if (!names_.contains(name))
-      throw Error(QStringLiteral("\"%1\" holds no sheet \"%2\".").arg(shown(zip_->path()), name));
+      throw Error(Workbook::tr("\"%1\" holds no sheet \"%2\".").arg(shown(zip_->path()), name));
     return sheetTable(std::make_unique<OdsSheet>(zip_, name));
   }
 

@@ -1,6 +1,14 @@
 #include "import/workbook_rows.h"
 
+#include <QCoreApplication>
+
 namespace import::workbook {
+
+namespace {
+struct Workbook {
+  Q_DECLARE_TR_FUNCTIONS(Workbook)
+};
+}  // namespace
 
 namespace {
 
@@ -44,7 +52,7 @@ class SheetTable : public Table {
       values->removeLast();
     if (rowProblem) {
       if (values->size() > columns_.size())
-        *rowProblem = QStringLiteral("it holds values right of the last named column, up to "
+        *rowProblem = Workbook::tr("it holds values right of the last named column, up to "
                                      "column %1")
                           .arg(columnName(values->size() - 1));
       else

@@ -4,6 +4,7 @@
 #include "import/workbook_rows.h"
 #include "import/workbook_xml.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -12,6 +13,12 @@
 #include <vector>
 
 namespace import::workbook {
+
+namespace {
+struct Workbook {
+  Q_DECLARE_TR_FUNCTIONS(Workbook)
+};
+}  // namespace
 
 namespace {
 
@@ -248,7 +255,7 @@ class XlsxSheet : public SheetReader {
     if (hasFormula && (!hasValue || recalculated_)) {
       // A writer that does not work formulas out (libxlsxwriter) stores 0 or nothing as their
       // results and asks for them to be worked out when the workbook opens.
-      setProblem(value, hasValue ? QStringLiteral("the cell holds a formula whose result the "
+      setProblem(value, hasValue ? Workbook::tr("the cell holds a formula whose result the "
                                                   "workbook says must be worked out again")
                                  : formulaWithoutResult());
       return;
@@ -261,7 +268,7 @@ class XlsxSheet : public SheetReader {
         std::from_chars(raw.data(), raw.data() + raw.size(), index);
         value->null = false;
         if (!strings_.get(index, &value->text))
-          setProblem(value, QStringLiteral("the cell refers to shared text the file does not hold"));
+          setProblem(value, Workbook::tr("the cell refers to shared text the file does not hold"));
         break;
       }
       case CellType::Formula: {
@@ -269,7 +276,7 @@ class XlsxSheet : public SheetReader {
                                                       QStringDecoder::Flag::ConvertInitialBom);
         const QString text = utf8(raw_);
         if (utf8.hasError())
-          setProblem(value, QStringLiteral("the cell holds bytes that are not UTF-8"));
+          setProblem(value, Workbook::tr("the cell holds bytes that are not UTF-8"));
         else
           setText(value, decodeEscapes(text));
         break;
@@ -284,7 +291,7 @@ class XlsxSheet : public SheetReader {
       default: {
         double number = 0;
         if (!numberOf(raw_, &number)) {
-          setProblem(value, QStringLiteral("the cell holds \"%1\", which is no number").arg(QString::fromUtf8(raw_)));
+          setProblem(value, Workbook::tr("the cell holds \"%1\", which is no number").arg(QString::fromUtf8(raw_)));
           break;
         }
         setNumber(number, style >= 0 && size_t(style) < formats_.size() ? formats_[size_t(style)] : NumberFormat(),
@@ -306,7 +313,7 @@ class XlsxSource : public Source {
   explicit XlsxSource(const QString& path) : zip_(std::make_shared<ZipArchive>(path)) {
     workbook_ = targetOfType(relationships(*zip_, QString()), QLatin1String("/officeDocument"));
     if (workbook_.isEmpty() || !zip_->has(workbook_))
-      throw Error(QStringLiteral("\"%1\" is no Excel workbook: it holds no workbook part.")
+      throw Error(Workbook::tr("\"%1\" is no Excel workbook: it holds no workbook part.")
                       .arg(shown(path)));
     const auto rels = relationships(*zip_, workbook_);
     strings_ = targetOfType(rels, QLatin1String("/sharedStrings"));
@@ -328,7 +335,7 @@ class XlsxSource : public Source {
       }
     }
     if (xml.hasError())
-      throw Error(QStringLiteral("\"%1\" cannot be read: its workbook part is damaged (%2).")
+      throw Error(Workbook::tr("\"%1\" cannot be read: its workbook part is damaged (%2).")
                       .arg(shown(path), xml.errorString()));
   }
 
@@ -345,7 +352,7 @@ class XlsxSource : public Source {
       if (sheet.first == name)
         return sheetTable(std::make_unique<XlsxSheet>(zip_, sheet.second, strings_, styles_,
                                                       date1904_, recalculated_));
-    throw Error(QStringLiteral("\"%1\" holds no sheet \"%2\".").arg(shown(zip_->path()), name));
+    throw Error(Workbook::tr("\"%1\" holds no sheet \"%2\".").arg(shown(zip_->path()), name));
   }
 
  private:

@@ -1,9 +1,16 @@
 #include "import/workbook_xml.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 
 namespace import::workbook {
+
+namespace {
+struct Workbook {
+  Q_DECLARE_TR_FUNCTIONS(Workbook)
+};
+}  // namespace
 
 namespace {
 
@@ -63,13 +70,13 @@ XmlStream::XmlStream(std::shared_ptr<ZipArchive> archive, const QString& part)
   fill();
   if (end_ >= 2 && ((uchar(buffer_[0]) == 0xFF && uchar(buffer_[1]) == 0xFE) ||
                     (uchar(buffer_[0]) == 0xFE && uchar(buffer_[1]) == 0xFF)))
-    fail(QStringLiteral("it is written in UTF-16, not UTF-8"));
+    fail(Workbook::tr("it is written in UTF-16, not UTF-8"));
   if (end_ >= 3 && std::memcmp(buffer_.constData(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
 }
 
 [[noreturn]] void XmlStream::fail(const QString& why) const {
   const qint64 line = linesBefore_ + std::count(buffer_.constData(), buffer_.constData() + pos_, '\n');
-  throw unreadablePart(entry_.path(), entry_.part(), QStringLiteral("line %1: %2").arg(line).arg(why));
+  throw unreadablePart(entry_.path(), entry_.part(), Workbook::tr("line %1: %2").arg(line).arg(why));
 }
 
 void XmlStream::fill() {
@@ -82,7 +89,7 @@ void XmlStream::fill() {
     end_ = kept;
   }
   if (buffer_.size() - end_ < kChunk / 2) {
-    if (buffer_.size() >= kLongestToken) fail(QStringLiteral("an element or a text runs past 512 MB"));
+    if (buffer_.size() >= kLongestToken) fail(Workbook::tr("an element or a text runs past 512 MB"));
     buffer_.resize(buffer_.size() * 2);
   }
   const qsizetype got = entry_.read(buffer_.data() + end_, buffer_.size() - end_);
@@ -100,7 +107,7 @@ bool XmlStream::next() {
     return true;
   }
   while (!scan()) {
-    if (atEnd_) fail(QStringLiteral("the part ends inside a tag, a comment or a section"));
+    if (atEnd_) fail(Workbook::tr("the part ends inside a tag, a comment or a section"));
     fill();
   }
   return token_ != Done;
@@ -112,7 +119,7 @@ bool XmlStream::scan() {
   for (;;) {
     if (pos_ == end_) {
       if (!atEnd_) return false;
-      if (!openStarts_.empty()) fail(QStringLiteral("the part ends before its elements do"));
+      if (!openStarts_.empty()) fail(Workbook::tr("the part ends before its elements do"));
       token_ = Done;
       return true;
     }
@@ -122,7 +129,7 @@ bool XmlStream::scan() {
       const qsizetype stop = lt ? lt - buf : end_;
       if (openStarts_.empty()) {  // blanks around the document element
         if (!std::all_of(buf + pos_, buf + stop, isBlank))
-          fail(QStringLiteral("text stands outside the document element"));
+          fail(Workbook::tr("text stands outside the document element"));
         pos_ = stop;
         continue;
       }
@@ -134,7 +141,7 @@ bool XmlStream::scan() {
     }
     if (end_ - pos_ < 2) {
       if (!atEnd_) return false;
-      fail(QStringLiteral("a tag is cut off"));
+      fail(Workbook::tr("a tag is cut off"));
     }
     const char kind = buf[pos_ + 1];
     if (kind == '?') {  // a processing instruction, or the XML declaration
@@ -144,7 +151,7 @@ bool XmlStream::scan() {
       const qsizetype encoding = instruction.indexOf(QLatin1String("encoding="));
       if (instruction.startsWith(QLatin1String("<?xml ")) && encoding >= 0 &&
           !instruction.mid(encoding + 10, 5).startsWith(QLatin1String("utf-8"), Qt::CaseInsensitive))
-        fail(QStringLiteral("it is not written in UTF-8"));
+        fail(Workbook::tr("it is not written in UTF-8"));
       pos_ = close - buf + 2;
       continue;
     }
@@ -158,7 +165,7 @@ bool XmlStream::scan() {
         continue;
       }
       if (rest.startsWith(QLatin1String("<![CDATA["))) {
-        if (openStarts_.empty()) fail(QStringLiteral("a CDATA section stands outside the document element"));
+        if (openStarts_.empty()) fail(Workbook::tr("a CDATA section stands outside the document element"));
         const char* close = find(buf + pos_ + 9, buf + end_, "]]>");
         if (!close) return false;
         token_ = Text;
@@ -167,7 +174,7 @@ bool XmlStream::scan() {
         pos_ = close - buf + 3;
         return true;
       }
-      fail(QStringLiteral("it holds a document type declaration or another declaration"));
+      fail(Workbook::tr("it holds a document type declaration or another declaration"));
     }
     // A tag: find its '>' outside quoted attribute values.
     char quote = 0;
@@ -191,7 +198,7 @@ bool XmlStream::scan() {
       if (openStarts_.empty() ||
           closing != QLatin1String(openNames_.constData() + openStarts_.back(),
                                    openNames_.size() - openStarts_.back()))
-        fail(QStringLiteral("an end tag </%1> does not match the element it closes").arg(closing));
+        fail(Workbook::tr("an end tag </%1> does not match the element it closes").arg(closing));
       token_ = End;
       closing_ = true;
       name_ = {from, to - from};
@@ -207,7 +214,7 @@ bool XmlStream::scanStartTag(qsizetype gt) {
   qsizetype i = pos_ + 1;
   while (i < gt && !isBlank(buf[i]) && buf[i] != '/') ++i;
   const Range name{pos_ + 1, i - pos_ - 1};
-  if (name.size == 0) fail(QStringLiteral("a tag has no name"));
+  if (name.size == 0) fail(Workbook::tr("a tag has no name"));
   attributes_.clear();
   const int depth = int(openStarts_.size()) + 1;
   bool empty = false;
@@ -223,15 +230,15 @@ bool XmlStream::scanStartTag(qsizetype gt) {
     const Range attributeName{nameStart, i - nameStart};
     while (i < gt && isBlank(buf[i])) ++i;
     if (i == gt || buf[i] != '=' || attributeName.size == 0)
-      fail(QStringLiteral("an attribute of <%1> has no value").arg(bytes(name)));
+      fail(Workbook::tr("an attribute of <%1> has no value").arg(bytes(name)));
     ++i;
     while (i < gt && isBlank(buf[i])) ++i;
     const char quote = i < gt ? buf[i] : 0;
-    if (quote != '"' && quote != '\'') fail(QStringLiteral("an attribute's value is not quoted"));
+    if (quote != '"' && quote != '\'') fail(Workbook::tr("an attribute's value is not quoted"));
     const char* close = static_cast<const char*>(std::memchr(buf + i + 1, quote, size_t(gt - i - 1)));
-    if (!close) fail(QStringLiteral("an attribute's value is not closed"));
+    if (!close) fail(Workbook::tr("an attribute's value is not closed"));
     const Range value{i + 1, close - buf - i - 1};
-    if (std::memchr(buf + value.start, '<', size_t(value.size))) fail(QStringLiteral("an attribute's value holds <"));
+    if (std::memchr(buf + value.start, '<', size_t(value.size))) fail(Workbook::tr("an attribute's value holds <"));
     i = close - buf + 1;
     const QLatin1String qualified = bytes(attributeName);
     if (qualified == QLatin1String("xmlns") || qualified.startsWith(QLatin1String("xmlns:"))) {
@@ -296,7 +303,7 @@ QString XmlStream::text() const {
   }
   utf8_.resetState();
   QString out = utf8_(scratch_);
-  if (utf8_.hasError()) fail(QStringLiteral("it holds bytes that are not UTF-8"));
+  if (utf8_.hasError()) fail(Workbook::tr("it holds bytes that are not UTF-8"));
   return out;
 }
 
@@ -323,7 +330,7 @@ QByteArrayView XmlStream::resolved(Range range, bool attribute) const {
       scratch_ += c;
     } else {
       const char* semicolon = static_cast<const char*>(std::memchr(q, ';', size_t(end - q)));
-      if (!semicolon) fail(QStringLiteral("an entity is not closed"));
+      if (!semicolon) fail(Workbook::tr("an entity is not closed"));
       const QLatin1String entity(q + 1, semicolon - q - 1);
       char32_t code = 0;
       bool ok = true;
@@ -336,7 +343,7 @@ QByteArrayView XmlStream::resolved(Range range, bool attribute) const {
       else if (entity.startsWith(QLatin1Char('#'))) code = char32_t(entity.mid(1).toUInt(&ok, 10));
       else ok = false;
       if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        fail(QStringLiteral("it holds an unknown entity or character reference &%1;").arg(entity));
+        fail(Workbook::tr("it holds an unknown entity or character reference &%1;").arg(entity));
       appendUtf8(&scratch_, code);
       q = semicolon;
     }
@@ -351,7 +358,7 @@ QString XmlStream::decode(Range range, bool attribute) const {
   if (ascii) return QString::fromLatin1(bytes.data(), bytes.size());
   utf8_.resetState();
   QString out = utf8_(bytes);
-  if (utf8_.hasError()) fail(QStringLiteral("it holds bytes that are not UTF-8"));
+  if (utf8_.hasError()) fail(Workbook::tr("it holds bytes that are not UTF-8"));
   return out;
 }
 

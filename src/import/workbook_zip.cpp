@@ -2,11 +2,18 @@
 
 #include "import/source.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <zip.h>
 
 namespace import::workbook {
+
+namespace {
+struct Workbook {
+  Q_DECLARE_TR_FUNCTIONS(Workbook)
+};
+}  // namespace
 
 namespace {
 
@@ -15,7 +22,7 @@ constexpr qint64 kChunk = 256 << 10;
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 Error unreadable(const QString& path, const QString& part, const QString& why) {
-  return Error(QStringLiteral("\"%1\" cannot be read (its part %2: %3).").arg(shown(path), part, why));
+  return Error(Workbook::tr("\"%1\" cannot be read (its part %2: %3).").arg(shown(path), part, why));
 }
 
 }  // namespace
@@ -28,7 +35,7 @@ ZipArchive::ZipArchive(const QString& path) : path_(path) {
     zip_error_init_with_code(&error, code);
     const QString why = QString::fromLocal8Bit(zip_error_strerror(&error));
     zip_error_fini(&error);
-    throw Error(QStringLiteral("\"%1\" cannot be read as a workbook: %2.").arg(shown(path), why));
+    throw Error(Workbook::tr("\"%1\" cannot be read as a workbook: %2.").arg(shown(path), why));
   }
 }
 
@@ -42,7 +49,7 @@ bool ZipArchive::has(const QString& part) const { return index(part) >= 0; }
 
 QByteArray ZipArchive::read(const QString& part) const {
   const qint64 at = index(part);
-  if (at < 0) throw unreadable(path_, part, QStringLiteral("missing"));
+  if (at < 0) throw unreadable(path_, part, Workbook::tr("missing"));
   zip_stat_t stat;
   zip_file_t* file = zip_fopen_index(archive_, zip_uint64_t(at), 0);
   if (!file || zip_stat_index(archive_, zip_uint64_t(at), 0, &stat) != 0) {
@@ -69,7 +76,7 @@ ZipEntry::ZipEntry(std::shared_ptr<ZipArchive> archive, const QString& part)
     : archive_(std::move(archive)), part_(part) {
   const qint64 at = archive_->index(part);
   zip_stat_t stat;
-  if (at < 0) throw unreadable(archive_->path(), part, QStringLiteral("missing"));
+  if (at < 0) throw unreadable(archive_->path(), part, Workbook::tr("missing"));
   file_ = zip_fopen_index(archive_->archive_, zip_uint64_t(at), 0);
   if (!file_ || zip_stat_index(archive_->archive_, zip_uint64_t(at), 0, &stat) != 0)
     throw unreadable(archive_->path(), part, QString::fromLocal8Bit(zip_strerror(archive_->archive_)));

@@ -1,6 +1,7 @@
 #include "recovery/deleted_window.h"
 
 #include "data/access1.h"
+#include "data/field_types.h"
 #include "data/statements.h"
 #include "editor/main_module.h"
 #include "ui/listview.h"
@@ -32,8 +33,13 @@ QString shortText(const QVariant& value) {
   return text.size() <= kShownCharacters ? text : text.left(kShownCharacters - 1) + QChar(0x2026);
 }
 
-QString count(qint64 n, const QString& one, const QString& many) {
-  return QStringLiteral("%1 %2").arg(QLocale().toString(n), n == 1 ? one : many);
+// The list's "What" (Record 5, Field "Notes") inside a sentence. English writes it with a small
+// letter there; a language that keeps a noun's capital (German) says so in its translation.
+QString inSentence(const QString& what) {
+  //: Answer "lower-case" when the language writes the list's "Record 5" or "Field "Notes"" with a
+  //: small first letter inside a sentence ("Putting back record 5..."), else "keep".
+  if (DeletedWindow::tr("lower-case") != QLatin1String("lower-case")) return what;
+  return what.left(1).toLower() + what.mid(1);
 }
 
 // Reads the rows of the entries on show by their keys.
@@ -52,9 +58,10 @@ class EntryRows : public search::KeyedRows {
 };
 
 QString keptFor(int days) {
-  if (days <= 0) return QStringLiteral("Deleted records and fields are kept until they are put back.");
-  return QStringLiteral("Deleted records and fields are kept for %1, then removed when Pelmora starts.")
-      .arg(count(days, QStringLiteral("day"), QStringLiteral("days")));
+  if (days <= 0) return DeletedWindow::tr("Deleted records and fields are kept until they are put back.");
+  return DeletedWindow::tr(
+      "Deleted records and fields are kept for %Ln day(s), then removed when Pelmora starts.",
+      nullptr, days);
 }
 
 }  // namespace
@@ -65,7 +72,7 @@ DeletedWindow::DeletedWindow(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       results_(new search::ResultList(this)) {
   setObjectName(QStringLiteral("DeletedWindow"));
-  setWindowTitle(QStringLiteral("Deleted Records"));
+  setWindowTitle(tr("Deleted Records"));
   buildLayout();
 }
 
@@ -78,31 +85,31 @@ void DeletedWindow::buildLayout() {
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setMaxLength(INT_MAX);
-  Text1->setPlaceholderText(QStringLiteral("The beginning of a value, a record number or a field"));
+  Text1->setPlaceholderText(tr("The beginning of a value, a record number or a field"));
   ui::makeWhite(Text1);
   ui::place(Text1, 120, 120, 7575, 400);
   Text1->installEventFilter(this);
 
-  Check3 = ui::newCommandButton(this, QStringLiteral("Check3"), QStringLiteral("Search"), 7800, 120,
+  Check3 = ui::newCommandButton(this, QStringLiteral("Check3"), tr("Search"), 7800, 120,
                                 1695, kButtonHeight);
 
   ListView1 = new ui::ListView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setSource(results_);
-  ListView1->setToolTip(QStringLiteral("Double click to put back"));
+  ListView1->setToolTip(tr("Double click to put back"));
   ui::place(ListView1, 120, 600, 9375, 3960);
-  ListView1->addColumn(QStringLiteral("Entry"), 1);  // the key, for putting back
-  ListView1->addColumn(QStringLiteral("Deleted"), 1800);
-  ListView1->addColumn(QStringLiteral("What"), 2100);
-  ListView1->addColumn(QStringLiteral("First values"), 5400);
+  ListView1->addColumn(tr("Entry"), 1);  // the key, for putting back
+  ListView1->addColumn(tr("Deleted"), 1800);
+  ListView1->addColumn(tr("What"), 2100);
+  ListView1->addColumn(tr("First values"), 5400);
 
   Label1 = new QLabel(keptFor(Access1::settings().keepDeletedDays), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   ui::place(Label1, 120, 4620, 9375, 315);
 
-  Check1 = ui::newCommandButton(this, QStringLiteral("Check1"), QStringLiteral("Put Back"), 120,
+  Check1 = ui::newCommandButton(this, QStringLiteral("Check1"), tr("Put Back"), 120,
                                 5040, 4620, kButtonHeight);
-  Check2 = ui::newCommandButton(this, QStringLiteral("Check2"), QStringLiteral("Close"), 4875,
+  Check2 = ui::newCommandButton(this, QStringLiteral("Check2"), tr("Close"), 4875,
                                 5040, 4620, kButtonHeight);
   ui::chainTabOrder({Text1, Check3, ListView1, Check1, Check2});
   Text1->setFocus();
@@ -142,31 +149,30 @@ QStringList DeletedWindow::rowTexts(const trash::Entry& entry) {
   QStringList values;
   if (entry.isField) {
     for (const auto& value : entry.first) values << shortText(value.second);
-    const QString kept = entry.kept == 0
-                             ? QStringLiteral("no values")
-                             : count(entry.kept, QStringLiteral("value"), QStringLiteral("values"));
-    return {deleted, QStringLiteral("Field \"%1\"").arg(entry.field),
-            QStringLiteral("%1, %2%3").arg(entry.type, kept,
+    const QString kept = entry.kept == 0 ? tr("no values")
+                                         : tr("%Ln value(s)", nullptr, int(entry.kept));
+    return {deleted, tr("Field \"%1\"").arg(entry.field),
+            QStringLiteral("%1, %2%3").arg(fieldtypes::shown(entry.type), kept,
                                            values.isEmpty() ? QString()
                                                             : QStringLiteral(": ") +
                                                                   values.join(QStringLiteral(" · ")))};
   }
   for (const auto& [field, value] : entry.first)
     values << QStringLiteral("%1: %2").arg(field, shortText(value));
-  return {deleted, QStringLiteral("Record %1").arg(entry.recordId), values.join(QStringLiteral(" · "))};
+  return {deleted, tr("Record %1").arg(entry.recordId), values.join(QStringLiteral(" · "))};
 }
 
 void DeletedWindow::listEntries() {
   // A text of blanks alone finds everything, as an empty one does.
   const QString text = Text1->text().trimmed().isEmpty() ? QString() : Text1->text();
-  const QString problem = sql::quotedTextProblem(QStringLiteral("The search text"), text);
+  const QString problem = sql::quotedTextProblem(tr("The search text"), text);
   if (!problem.isEmpty()) {
     QMessageBox::warning(this, ui::applicationTitle(), problem);
     return;
   }
   std::vector<qint64> keys;
   try {
-    ui::Progress progress(this, QStringLiteral("Looking through the deleted records..."));
+    ui::Progress progress(this, tr("Looking through the deleted records..."));
     mConnection.setProgress([&progress] { return progress.step(); });
     const auto stopWatching = qScopeGuard([this] { mConnection.setProgress({}); });
     keys = trash::keys(mConnection, text);
@@ -198,24 +204,24 @@ void DeletedWindow::putBackSelected() {
   const int row = ListView1->selectedRow();
   if (row < 0) {
     QMessageBox::information(this, ui::applicationTitle(),
-                             QStringLiteral("Select a deleted record or field in the list first."));
+                             tr("Select a deleted record or field in the list first."));
     return;
   }
   const qint64 entry = ListView1->text(row).toLongLong();
   const QString what = ListView1->subItem(row, 2);
   trash::Outcome outcome;
   try {
-    const QString doing = QStringLiteral("Putting back %1...").arg(what.left(1).toLower() + what.mid(1));
+    const QString doing = tr("Putting back %1...").arg(inSentence(what));
     outcome = watched(doing, [&] { return trash::restore(mConnection, entry); });
     if (outcome.result == trash::Outcome::FieldsGone && askWithoutGone(outcome))
       outcome = watched(doing, [&] { return trash::restore(mConnection, entry, true); });
   } catch (const adodb::Error& e) {
     if (e.Number() == adodb::errors::OperationCancelled)
       QMessageBox::information(this, ui::applicationTitle(),
-                               QStringLiteral("Putting back %1 was cancelled. Nothing was changed.")
-                                   .arg(what.left(1).toLower() + what.mid(1)));
+                               tr("Putting back %1 was cancelled. Nothing was changed.")
+                                   .arg(inSentence(what)));
     else
-      ui::showError(this, e.Description() + QStringLiteral("\nNothing was changed."));
+      ui::showError(this, tr("%1\nNothing was changed.").arg(e.Description()));
     return;
   }
   if (outcome.result == trash::Outcome::FieldsGone) return;  // the user said No
@@ -234,33 +240,32 @@ void DeletedWindow::tellOutcome(const trash::Outcome& outcome) {
       if (outcome.isField)
         QMessageBox::information(
             this, title,
-            QStringLiteral("The field \"%1\" is back, with its values in %2. It is the last field "
-                           "of the form.")
-                .arg(outcome.field, count(outcome.values, QStringLiteral("record"),
-                                          QStringLiteral("records"))));
+            tr("The field \"%1\" is back, with its values in %Ln record(s). It is the last field "
+               "of the form.", nullptr, int(outcome.values))
+                .arg(outcome.field));
       else
         QMessageBox::information(this, title,
-                                 QStringLiteral("Record %1 is back.").arg(outcome.recordId));
+                                 tr("Record %1 is back.").arg(outcome.recordId));
       break;
     case trash::Outcome::NotThere:
       QMessageBox::information(
           this, title,
-          QStringLiteral("This is no longer among the deleted records: another user put it back, "
-                         "or it was removed after the days deleted things are kept."));
+          tr("This is no longer among the deleted records: another user put it back, "
+             "or it was removed after the days deleted things are kept."));
       break;
     case trash::Outcome::IdTaken:
       QMessageBox::warning(
           this, title,
-          QStringLiteral("Record %1 cannot be put back under its own number: another record has "
-                         "the number %1 now. Nothing was changed.")
+          tr("Record %1 cannot be put back under its own number: another record has "
+             "the number %1 now. Nothing was changed.")
               .arg(outcome.recordId));
       break;
     case trash::Outcome::FieldExists:
       QMessageBox::warning(
           this, title,
-          QStringLiteral("The field \"%1\" cannot be put back: the database has a field or a "
-                         "column named \"%1\" again. Delete that field first if the deleted one "
-                         "should take its place. Nothing was changed.")
+          tr("The field \"%1\" cannot be put back: the database has a field or a "
+             "column named \"%1\" again. Delete that field first if the deleted one "
+             "should take its place. Nothing was changed.")
               .arg(outcome.field));
       break;
     case trash::Outcome::FieldsGone:
@@ -272,22 +277,22 @@ bool DeletedWindow::askWithoutGone(const trash::Outcome& outcome) {
   QStringList lines;
   bool onlyShown = false;
   for (const trash::Outcome::GoneValue& gone : outcome.gone) {
-    const QString value = gone.value.isNull() ? QStringLiteral("(empty)") : gone.value.toString();
+    const QString value = gone.value.isNull() ? tr("(empty)") : gone.value.toString();
     lines << QStringLiteral("%1: %2%3")
                  .arg(gone.field, value,
-                      gone.handedToField ? QStringLiteral("   (kept with the deleted field)")
+                      gone.handedToField ? tr("   (kept with the deleted field)")
                                          : QString());
     onlyShown = onlyShown || !gone.handedToField;
   }
-  QString text = QStringLiteral("Record %1 held values in fields that are no longer in the "
-                                "database:\n\n%2\n\n")
+  QString text = tr("Record %1 held values in fields that are no longer in the "
+                    "database:\n\n%2\n\n")
                      .arg(outcome.recordId)
                      .arg(lines.join(u'\n'));
   if (onlyShown)
-    text += QStringLiteral("A value not kept with a deleted field is shown here only: copy it "
-                           "first if you need it.\n\n");
-  text += QStringLiteral("Put the record back without these fields?");
-  QMessageBox question(QMessageBox::Question, QStringLiteral("Question"), text,
+    text += tr("A value not kept with a deleted field is shown here only: copy it "
+               "first if you need it.\n\n");
+  text += tr("Put the record back without these fields?");
+  QMessageBox question(QMessageBox::Question, tr("Question"), text,
                        QMessageBox::Yes | QMessageBox::No, this);
   question.setDefaultButton(QMessageBox::No);
   question.setTextInteractionFlags(Qt::TextSelectableByMouse);

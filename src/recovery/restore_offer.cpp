@@ -6,6 +6,7 @@
 #include "ui/look.h"
 #include "ui/progress.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 #include <QMessageBox>
@@ -15,10 +16,13 @@ namespace recovery {
 
 namespace {
 
+struct Restore {
+  Q_DECLARE_TR_FUNCTIONS(Restore)
+};
+
 QString records(long count) {
-  if (count < 0) return QStringLiteral("records that could not be counted");
-  return QStringLiteral("%1 %2").arg(QLocale().toString(qlonglong(count)),
-                                     count == 1 ? QStringLiteral("record") : QStringLiteral("records"));
+  if (count < 0) return Restore::tr("records that could not be counted");
+  return Restore::tr("%Ln record(s)", nullptr, int(count));
 }
 
 bool ask(QWidget* parent, const QString& text) {
@@ -37,14 +41,14 @@ void inform(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
 // Restores with a progress dialog over the check of the copy. Raises backup::Failure.
 QString restoreWatched(QWidget* window, const backup::Copy& copy, const QString& database,
                        bool damaged) {
-  ui::Progress progress(window, QStringLiteral("Checking the copy made %1...").arg(backup::shown(copy.made)));
+  ui::Progress progress(window, Restore::tr("Checking the copy made %1...").arg(backup::shown(copy.made)));
   return backup::restore(copy, database, damaged, [&progress] { return progress.step(); });
 }
 
 QString keptSentence(const QString& kept, bool damaged) {
   if (kept.isEmpty()) return QString();
-  return damaged ? QStringLiteral("\n\nThe damaged file is kept as %1.").arg(kept)
-                 : QStringLiteral("\n\nThe database as it was is kept as %1.").arg(kept);
+  return damaged ? Restore::tr("\n\nThe damaged file is kept as %1.").arg(kept)
+                 : Restore::tr("\n\nThe database as it was is kept as %1.").arg(kept);
 }
 
 // The editor on the database as the file now holds it.
@@ -62,8 +66,8 @@ void reopen(Form1* editor) {
 void tellCopyFailed(QWidget* editor, const QString& why) {
   auto* box = new QMessageBox(
       QMessageBox::Warning, ui::applicationTitle(),
-      QStringLiteral("Pelmora could not make a copy of your database in %1:\n%2\n\nYour work goes "
-                     "on as usual, and Pelmora tries again later.")
+      Restore::tr("Pelmora could not make a copy of your database in %1:\n%2\n\nYour work goes "
+                  "on as usual, and Pelmora tries again later.")
           .arg(QDir::toNativeSeparators(backup::folderOf(Access1::defaultDatabasePath())), why),
       QMessageBox::Ok, editor);
   box->setObjectName(QStringLiteral("copyFailedMessage"));
@@ -75,14 +79,14 @@ void tellCopyFailed(QWidget* editor, const QString& why) {
 }  // namespace
 
 QString describe(const backup::Copy& copy) {
-  return QStringLiteral("made %1, holding %2").arg(backup::shown(copy.made), records(backup::recordsIn(copy.path)));
+  return Restore::tr("made %1, holding %2").arg(backup::shown(copy.made), records(backup::recordsIn(copy.path)));
 }
 
 bool restoreInto(Form1* editor, const backup::Copy& copy, bool damaged) {
   if (editor->mEditMode) {
     inform(editor, QMessageBox::Information,
-           QStringLiteral("Save the record you are editing, or press Escape to drop it, before a "
-                          "copy takes the place of your records."));
+           Restore::tr("Save the record you are editing, or press Escape to drop it, before a "
+                       "copy takes the place of your records."));
     return false;
   }
   const QString database = Access1::defaultDatabasePath();
@@ -94,84 +98,84 @@ bool restoreInto(Form1* editor, const backup::Copy& copy, bool damaged) {
   } catch (const backup::Failure& failure) {
     reopen(editor);
     inform(editor, QMessageBox::Warning,
-           QStringLiteral("Nothing was restored: %1").arg(failure.why()));
+           Restore::tr("Nothing was restored: %1").arg(failure.why()));
     return false;
   } catch (const adodb::Error& e) {
     reopen(editor);
     inform(editor, QMessageBox::Information,
            e.Number() == adodb::errors::OperationCancelled
-               ? QStringLiteral("Restoring was cancelled. Nothing was changed.")
-               : QStringLiteral("Nothing was restored: %1").arg(e.Description()));
+               ? Restore::tr("Restoring was cancelled. Nothing was changed.")
+               : Restore::tr("Nothing was restored: %1").arg(e.Description()));
     return false;
   }
   reopen(editor);
   inform(editor, QMessageBox::Information,
-         QStringLiteral("The copy %1 now holds your records.").arg(describe(copy)) +
+         Restore::tr("The copy %1 now holds your records.").arg(describe(copy)) +
              keptSentence(kept, damaged));
   return true;
 }
 
 bool offerRestoreAtStart(const QString& databaseFile, const QString& damage, QWidget* window) {
   const QList<backup::Copy> copies = backup::copiesOf(databaseFile);
-  const QString said = QStringLiteral("The database file %1 is damaged (%2), so Pelmora does not open it.")
+  const QString said = Restore::tr("The database file %1 is damaged (%2), so Pelmora does not open it.")
                            .arg(QDir::toNativeSeparators(databaseFile), damage);
   if (copies.isEmpty()) {
     inform(nullptr, QMessageBox::Critical,
-           said + QStringLiteral("\n\nThere is no copy of it in %1 to restore. Pelmora ends now; "
-                                 "the damaged file is left as it is.")
+           said + Restore::tr("\n\nThere is no copy of it in %1 to restore. Pelmora ends now; "
+                              "the damaged file is left as it is.")
                       .arg(QDir::toNativeSeparators(backup::folderOf(databaseFile))));
     return false;
   }
   QString before = said;
   for (const backup::Copy& copy : copies) {
-    if (!ask(nullptr, before + QStringLiteral("\n\nThe newest good copy was %1. Restore it? The "
-                                              "damaged file is kept beside it under a new name.")
+    if (!ask(nullptr, before + Restore::tr("\n\nThe newest good copy was %1. Restore it? The "
+                                           "damaged file is kept beside it under a new name.")
                                    .arg(describe(copy))))
       return false;
     try {
       const QString kept = restoreWatched(window, copy, databaseFile, true);
       inform(nullptr, QMessageBox::Information,
-             QStringLiteral("The copy %1 now holds your records.").arg(describe(copy)) +
+             Restore::tr("The copy %1 now holds your records.").arg(describe(copy)) +
                  keptSentence(kept, true));
       return true;
     } catch (const backup::Failure& failure) {
       if (!failure.damaged()) {
-        inform(nullptr, QMessageBox::Critical, QStringLiteral("Nothing was restored: %1").arg(failure.why()));
+        inform(nullptr, QMessageBox::Critical, Restore::tr("Nothing was restored: %1").arg(failure.why()));
         return false;
       }
       before = failure.why();
     } catch (const adodb::Error& e) {
-      inform(nullptr, QMessageBox::Information, QStringLiteral("Nothing was restored: %1").arg(e.Description()));
+      inform(nullptr, QMessageBox::Information, Restore::tr("Nothing was restored: %1").arg(e.Description()));
       return false;
     }
   }
   inform(nullptr, QMessageBox::Critical,
-         before + QStringLiteral("\n\nNo other copy is left to restore. Pelmora ends now; the "
-                                 "damaged file is left as it is."));
+         before + Restore::tr("\n\nNo other copy is left to restore. Pelmora ends now; the "
+                              "damaged file is left as it is."));
   return false;
 }
 
 void offerRestoreOfDamaged(Form1* editor, const QString& findings) {
   const QString database = Access1::defaultDatabasePath();
   const QList<backup::Copy> copies = backup::copiesOf(database);
-  const QString said = QStringLiteral("The check of a copy found the database %1 damaged (%2).")
+  const QString said = Restore::tr("The check of a copy found the database %1 damaged (%2).")
                            .arg(QDir::toNativeSeparators(database), findings);
   if (copies.isEmpty()) {
     inform(editor, QMessageBox::Warning,
-           said + QStringLiteral("\n\nThere is no copy of it to restore. Export your records with "
-                                 "Generate Reports while they can still be read."));
+           said + Restore::tr("\n\nThere is no copy of it to restore. Export your records with "
+                              "Generate Reports while they can still be read."));
     return;
   }
   if (editor->mEditMode) {
     inform(editor, QMessageBox::Warning,
-           said + QStringLiteral("\n\nThe newest good copy was %1. Save or drop the record you are "
-                                 "editing, then choose File > Restore from Backup... to go back "
-                                 "to it.")
+           said + Restore::tr("\n\nThe newest good copy was %1. Save or drop the record you are "
+                              "editing, then choose File > Restore from Backup... to go back "
+                              "to it.")
                       .arg(describe(copies.front())));
     return;
   }
-  if (ask(editor, said + QStringLiteral("\n\nThe newest good copy was %1. Restore it? The damaged "
-                                        "file is kept beside it under a new name.")
+  if (ask(editor, said + Restore::tr("\n\nThe newest good copy was %1. Restore it? The "
+                                     "damaged file is kept beside it under a new name.")
                              .arg(describe(copies.front()))))
     restoreInto(editor, copies.front(), true);
 }

@@ -20,7 +20,7 @@ RestoreWindow::RestoreWindow(Form1* editor)
                           Qt::WindowCloseButtonHint),
       editor_(editor) {
   setObjectName(QStringLiteral("RestoreWindow"));
-  setWindowTitle(QStringLiteral("Restore from Backup"));
+  setWindowTitle(tr("Restore from Backup"));
   buildLayout();
 }
 
@@ -36,13 +36,13 @@ void RestoreWindow::buildLayout() {
   ListView1 = new ui::ListView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ui::place(ListView1, 120, 780, 6700, 3045);
-  ListView1->addColumn(QStringLiteral("Made"), 2500);
-  ListView1->addColumn(QStringLiteral("Records"), 1800);
-  ListView1->addColumn(QStringLiteral("Size"), 2000);
+  ListView1->addColumn(tr("Made"), 2500);
+  ListView1->addColumn(tr("Records"), 1800);
+  ListView1->addColumn(tr("Size"), 2000);
 
   cmdRestore = ui::newCommandButton(this, QStringLiteral("cmdRestore"),
-                                    QStringLiteral("Restore Selected Copy"), 120, 3930, 3300, 400);
-  cmdCancel = ui::newCommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), 3540,
+                                    tr("Restore Selected Copy"), 120, 3930, 3300, 400);
+  cmdCancel = ui::newCommandButton(this, QStringLiteral("cmdCancel"), tr("Cancel"), 3540,
                                    3930, 3285, 400);
   ui::chainTabOrder({ListView1, cmdRestore, cmdCancel});
   connect(cmdRestore, &ui::PushCheck::Click, this, [this] { restoreChosen(); });
@@ -59,19 +59,19 @@ void RestoreWindow::Form_Load() {
   for (const backup::Copy& copy : copies_) {
     const long count = backup::recordsIn(copy.path);
     rows.push_back({backup::shown(copy.made),
-                    count < 0 ? QStringLiteral("unreadable") : QLocale().toString(qlonglong(count)),
+                    count < 0 ? tr("unreadable") : QLocale().toString(qlonglong(count)),
                     QLocale().formattedDataSize(QFileInfo(copy.path).size())});
   }
   ListView1->addRows(rows);
   const QString folder = QDir::toNativeSeparators(backup::folderOf(database));
   lblCopies->setText(
       copies_.isEmpty()
-          ? QStringLiteral("There is no copy of the database in %1 yet. Pelmora makes one each day "
-                           "the records change, and before big changes.")
+          ? tr("There is no copy of the database in %1 yet. Pelmora makes one each day "
+               "the records change, and before big changes.")
                 .arg(folder)
-          : QStringLiteral("The checked copies in %1, newest first. The copy you restore takes "
-                           "the place of your database, which is kept beside it as a file of its "
-                           "own.")
+          : tr("The checked copies in %1, newest first. The copy you restore takes "
+               "the place of your database, which is kept beside it as a file of its "
+               "own.")
                 .arg(folder));
   cmdRestore->setEnabled(!copies_.isEmpty());
 }
@@ -81,9 +81,9 @@ void RestoreWindow::restoreChosen() {
   if (row < 0 || row >= copies_.size()) return;
   const backup::Copy copy = copies_[row];
   QMessageBox question(QMessageBox::Question, ui::applicationTitle(),
-                       QStringLiteral("Restore the copy %1?\n\nIt takes the place of every record "
-                                      "and field you have now; they are kept beside it as a file "
-                                      "of their own.")
+                       tr("Restore the copy %1?\n\nIt takes the place of every record "
+                          "and field you have now; they are kept beside it as a file "
+                          "of their own.")
                            .arg(recovery::describe(copy)),
                        QMessageBox::Yes | QMessageBox::No, this);
   question.setDefaultButton(QMessageBox::No);
@@ -98,12 +98,12 @@ void restoreFromBackup(Form1* editor) {
   if (Access1::usesServer()) {
     QMessageBox::information(
         editor, ui::applicationTitle(),
-        QStringLiteral("Your records are on the database server %1: they are the server's to "
-                       "back up and restore, not Pelmora's. Its administrator copies them with "
-                       "pg_dump and brings a copy back with pg_restore (see \"Backups and "
-                       "restore\" in Pelmora's README).")
+        RestoreWindow::tr("Your records are on the database server %1: they are the server's to "
+                          "back up and restore, not Pelmora's. Its administrator copies them with "
+                          "pg_dump and brings a copy back with pg_restore (see \"Backups and "
+                          "restore\" in Pelmora's README).")
             .arg(editor->mConnection.State() == adodb::adStateOpen ? editor->mConnection.DataSource()
-                                                                   : QStringLiteral("in use")));
+                                                                   : RestoreWindow::tr("in use")));
     return;
   }
   RestoreWindow window(editor);

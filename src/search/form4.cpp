@@ -29,7 +29,7 @@ Form4::Form4(Form1* editor)
       editor_(editor),
       results_(new search::ResultList(this)) {
   setObjectName(QStringLiteral("Form4"));
-  setWindowTitle(QStringLiteral("Search"));
+  setWindowTitle(tr("Search"));
   buildLayout();
   more_.setSingleShot(true);
   more_.setInterval(0);
@@ -49,23 +49,23 @@ void Form4::buildLayout() {
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setMaxLength(INT_MAX);
   // No label stands beside the box or the list: their names are for screen readers.
-  Text1->setAccessibleName(QStringLiteral("Search text"));
+  Text1->setAccessibleName(tr("Search text"));
   ui::makeWhite(Text1);
   ui::place(Text1, 120, 120, 5835, 400);
   Text1->installEventFilter(this);
 
-  Check3 = ui::newCommandButton(this, QStringLiteral("Check3"), QStringLiteral("Search"), 6000, 120,
+  Check3 = ui::newCommandButton(this, QStringLiteral("Check3"), tr("Search"), 6000, 120,
                                 1665, kButtonHeight);
 
   ListView1 = new ui::ListView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setSource(results_);
-  ListView1->setAccessibleName(QStringLiteral("Search results"));
+  ListView1->setAccessibleName(tr("Search results"));
   ui::place(ListView1, 120, 600, 7575, 3390);
 
-  Check1 = ui::newCommandButton(this, QStringLiteral("Check1"), QStringLiteral("OK"), 120, 4080,
+  Check1 = ui::newCommandButton(this, QStringLiteral("Check1"), tr("OK"), 120, 4080,
                                 3735, kButtonHeight);
-  Check2 = ui::newCommandButton(this, QStringLiteral("Check2"), QStringLiteral("Cancel"), 3960,
+  Check2 = ui::newCommandButton(this, QStringLiteral("Check2"), tr("Cancel"), 3960,
                                 4080, 3735, kButtonHeight);
   ui::chainTabOrder({Text1, Check3, ListView1, Check1, Check2});
   Text1->setFocus();

@@ -64,7 +64,7 @@ QStringList Form4::searchFields() const {
 void Form4::search() {
   const QString text = Text1->text();
   if (ui::Trim(text).isEmpty()) return;
-  const QString problem = sql::quotedTextProblem(QStringLiteral("The search text"), text);
+  const QString problem = sql::quotedTextProblem(tr("The search text"), text);
   if (!problem.isEmpty()) {
     QMessageBox::warning(this, ui::applicationTitle(), problem);
     return;
@@ -121,7 +121,7 @@ void Form4::search() {
   run_ = std::move(run);
   before_ = std::move(before);
   progress_ = std::make_unique<ui::Progress>(
-      this, QStringLiteral("Searching the records for \"%1\"...").arg(text), kProgressSteps);
+      this, tr("Searching the records for \"%1\"...").arg(text), kProgressSteps);
   listed_.start();
   more_.start();
 }
@@ -229,9 +229,9 @@ void Form4::chooseRecord() {
   if (!showInEditor(id)) {
     QMessageBox::warning(
         this, ui::applicationTitle(),
-        QStringLiteral("Record %1 is not among the records the record editor has open: it was "
-                       "added or deleted since they were opened.\nPress \"Refresh Fields\" in "
-                       "the record editor to read them again.")
+        tr("Record %1 is not among the records the record editor has open: it was "
+           "added or deleted since they were opened.\nPress \"Refresh Fields\" in "
+           "the record editor to read them again.")
             .arg(id));
     return;
   }

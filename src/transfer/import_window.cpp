@@ -1,6 +1,7 @@
 #include "transfer/import_window.h"
 
 #include "data/captions.h"
+#include "data/field_types.h"
 #include "import/run.h"
 #include "ui/controls.h"
 #include "ui/look.h"
@@ -23,13 +24,15 @@ namespace transfer {
 
 namespace {
 
-const QString kFilter = QStringLiteral(
-    "Files Pelmora can import (*.mdb *.accdb *.xlsx *.ods *.csv *.tsv *.txt);;Access databases "
-    "(*.mdb *.accdb);;Workbooks (*.xlsx *.ods);;CSV files (*.csv *.tsv *.txt);;All files (*)");
-const QString kSkip = QStringLiteral("(skip)");
-const QString kNewField = QStringLiteral("new field");
-const QString kRecordNumbers = QStringLiteral("the records' numbers (ID)");
-const QString kIntoField = QStringLiteral("field \"%1\"");
+QString filters() {
+  return ImportWindow::tr(
+      "Files Pelmora can import (*.mdb *.accdb *.xlsx *.ods *.csv *.tsv *.txt);;Access databases "
+      "(*.mdb *.accdb);;Workbooks (*.xlsx *.ods);;CSV files (*.csv *.tsv *.txt);;All files (*)");
+}
+QString skipText() { return ImportWindow::tr("(skip)"); }
+QString newFieldText() { return ImportWindow::tr("new field"); }
+QString recordNumbersText() { return ImportWindow::tr("the records' numbers (ID)"); }
+QString intoFieldText() { return ImportWindow::tr("field \"%1\""); }
 constexpr int kProgressSteps = 1000;
 
 QLabel* label(QWidget* parent, const QString& text, double left, double top, double width) {
@@ -39,7 +42,7 @@ QLabel* label(QWidget* parent, const QString& text, double left, double top, dou
 }
 
 QString nothingChanged(const QString& description) {
-  return description + QStringLiteral("\n\nNothing was imported; the database is as it was.");
+  return ImportWindow::tr("%1\n\nNothing was imported; the database is as it was.").arg(description);
 }
 
 bool isIdName(const QString& name) {
@@ -51,7 +54,7 @@ bool isIdName(const QString& name) {
 ImportWindow::ImportWindow(const adodb::Connection& connection, QWidget* parent)
     : QDialog(parent), connection_(connection) {
   setObjectName(QStringLiteral("ImportWindow"));
-  setWindowTitle(QStringLiteral("Import Records"));
+  setWindowTitle(tr("Import Records"));
   buildLayout();
   ui::applyLook(this, ui::kFormFontSize);
 }
@@ -60,16 +63,16 @@ ImportWindow::~ImportWindow() = default;
 
 void ImportWindow::buildLayout() {
   ui::setClientSize(this, 9600, 7860);
-  label(this, QStringLiteral("File:"), 120, 180, 840);
+  label(this, tr("File:"), 120, 180, 840);
   fileBox = new QLineEdit(this);
   fileBox->setObjectName(QStringLiteral("fileBox"));
   fileBox->setReadOnly(true);
   ui::place(fileBox, 1080, 120, 6600, 345);
-  chooseButton = new QPushButton(QStringLiteral("Choose File..."), this);
+  chooseButton = new QPushButton(tr("Choose File..."), this);
   chooseButton->setObjectName(QStringLiteral("chooseButton"));
   ui::place(chooseButton, 7800, 105, 1680, 375);
 
-  label(this, QStringLiteral("Table or sheet:"), 120, 630, 1440);
+  label(this, tr("Table or sheet:"), 120, 630, 1440);
   tableBox = new QComboBox(this);
   tableBox->setObjectName(QStringLiteral("tableBox"));
   ui::place(tableBox, 1680, 570, 3600, 345);
@@ -77,33 +80,32 @@ void ImportWindow::buildLayout() {
   rowsLabel->setObjectName(QStringLiteral("rowsLabel"));
   ui::place(rowsLabel, 5400, 630, 4080, 255);
 
-  label(this, QStringLiteral("Where each column goes:"), 120, 1080, 4800);
+  label(this, tr("Where each column goes:"), 120, 1080, 4800);
   mapping = new QTableWidget(0, 4, this);
   mapping->setObjectName(QStringLiteral("mapping"));
-  mapping->setHorizontalHeaderLabels({QStringLiteral("Column in the file"), QStringLiteral("Goes to"),
-                                      QStringLiteral("Caption"), QStringLiteral("Type")});
+  mapping->setHorizontalHeaderLabels({tr("Column in the file"), tr("Goes to"), tr("Caption"), tr("Type")});
   mapping->verticalHeader()->hide();
   mapping->horizontalHeader()->setStretchLastSection(true);
   ui::place(mapping, 120, 1350, 9360, 2385);
   for (const auto& [column, twips] : {std::pair{0, 2400}, {1, 2640}, {2, 2160}})
     mapping->setColumnWidth(column, ui::toPixels(twips));
 
-  label(this, QStringLiteral("The first rows, as they will be stored:"), 120, 3855, 6000);
+  label(this, tr("The first rows, as they will be stored:"), 120, 3855, 6000);
   preview = new QTableWidget(this);
   preview->setObjectName(QStringLiteral("preview"));
   preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ui::place(preview, 120, 4125, 9360, 1935);
 
-  label(this, QStringLiteral("What cannot be read exactly (left out of the import):"), 120, 6180, 7200);
+  label(this, tr("What cannot be read exactly (left out of the import):"), 120, 6180, 7200);
   problemList = new QListWidget(this);
   problemList->setObjectName(QStringLiteral("problemList"));
   ui::place(problemList, 120, 6450, 9360, 840);
 
-  importButton = new QPushButton(QStringLiteral("Import"), this);
+  importButton = new QPushButton(tr("Import"), this);
   importButton->setObjectName(QStringLiteral("importButton"));
   importButton->setEnabled(false);
   ui::place(importButton, 5760, 7380, 1680, 375);
-  closeButton = new QPushButton(QStringLiteral("Close"), this);
+  closeButton = new QPushButton(tr("Close"), this);
   closeButton->setObjectName(QStringLiteral("closeButton"));
   ui::place(closeButton, 7800, 7380, 1680, 375);
 
@@ -117,9 +119,9 @@ void ImportWindow::buildLayout() {
 }
 
 void ImportWindow::chooseFile() {
-  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Import Records From"),
+  const QString path = QFileDialog::getOpenFileName(this, tr("Import Records From"),
                                                     path_.isEmpty() ? QDir::homePath() : QFileInfo(path_).absolutePath(),
-                                                    kFilter);
+                                                    filters());
   if (!path.isEmpty()) openFile(path);
 }
 
@@ -147,7 +149,7 @@ bool ImportWindow::openFile(const QString& path) {
     if (tables[i].compare(QLatin1String("CustomTable"), Qt::CaseInsensitive) == 0) tableBox->setCurrentIndex(i);
   filling_ = false;
   if (tables.isEmpty()) {
-    ui::showError(this, QStringLiteral("%1 holds no table or sheet to import.").arg(QDir::toNativeSeparators(path)));
+    ui::showError(this, tr("%1 holds no table or sheet to import.").arg(QDir::toNativeSeparators(path)));
     importButton->setEnabled(false);
     return false;
   }
@@ -166,8 +168,8 @@ void ImportWindow::showTable(const QString& name) {
   table_ = name;
   plan_ = import::propose(preview_.columns, destination_, preview_.facts);
   rowsLabel->setText(preview_.rows.size() < import::kPreviewRows
-                         ? QStringLiteral("%1 rows").arg(preview_.rows.size())
-                         : QStringLiteral("the first %1 rows are shown").arg(preview_.rows.size()));
+                         ? tr("%n row(s)", nullptr, int(preview_.rows.size()))
+                         : tr("the first %n rows are shown", nullptr, int(preview_.rows.size())));
   fillMapping();
   fillPreview();
   QList<import::Problem> seen;
@@ -193,16 +195,16 @@ void ImportWindow::fillMapping() {
     mapping->setItem(i, kColumnName, name);
 
     auto* target = new QComboBox(mapping);
-    target->addItem(kSkip);
-    target->addItem(kNewField);
-    if (isIdName(c.name)) target->addItem(kRecordNumbers);
+    target->addItem(skipText());
+    target->addItem(newFieldText());
+    if (isIdName(c.name)) target->addItem(recordNumbersText());
     for (size_t f = 0; f < destination_.fields.size(); ++f)
       if (destination_.fieldNamed(destination_.fields[f].caption) == int(f))
-        target->addItem(kIntoField.arg(destination_.fields[f].caption), destination_.fields[f].caption);
+        target->addItem(intoFieldText().arg(destination_.fields[f].caption), destination_.fields[f].caption);
     switch (c.target) {
       case import::Target::Skip: target->setCurrentIndex(0); break;
       case import::Target::NewField: target->setCurrentIndex(1); break;
-      case import::Target::RecordId: target->setCurrentText(kRecordNumbers); break;
+      case import::Target::RecordId: target->setCurrentText(recordNumbersText()); break;
       case import::Target::Existing: target->setCurrentIndex(target->findData(c.caption)); break;
     }
     mapping->setCellWidget(i, kTarget, target);
@@ -210,13 +212,18 @@ void ImportWindow::fillMapping() {
 
     auto* caption = new QLineEdit(c.target == import::Target::NewField ? c.caption : QString(), mapping);
     caption->setEnabled(c.target == import::Target::NewField);
-    caption->setToolTip(c.renamed.isEmpty() ? QString() : QStringLiteral("Not \"%1\": %2").arg(c.name, c.renamed));
+    caption->setToolTip(c.renamed.isEmpty() ? QString() : tr("Not \"%1\": %2").arg(c.name, c.renamed));
     mapping->setCellWidget(i, kCaption, caption);
     connect(caption, &QLineEdit::editingFinished, this, [this, i] { captionEdited(i); });
 
     auto* type = new QComboBox(mapping);
-    type->addItems({import::kTextfield, import::kMultiline, import::kCheckbox});
-    type->setCurrentText(c.type.isEmpty() ? import::kTextfield : c.type);
+    // Each type shown by its name; the item's data is the type as stored.
+    for (const QString& stored : {import::kTextfield, import::kMultiline, import::kCheckbox}) {
+      type->addItem(fieldtypes::shown(stored));
+      type->setItemData(type->count() - 1, stored, fieldtypes::kStoredRole);
+    }
+    type->setCurrentIndex(qMax(0, type->findData(c.type.isEmpty() ? import::kTextfield : c.type,
+                                                 fieldtypes::kStoredRole, Qt::MatchFixedString)));
     type->setEnabled(c.target == import::Target::NewField);
     mapping->setCellWidget(i, kType, type);
     connect(type, &QComboBox::currentIndexChanged, this, [this, i] { typeChosen(i); });
@@ -230,7 +237,7 @@ void ImportWindow::fillPreview() {
   preview->setRowCount(int(preview_.rows.size()));
   QStringList headers;
   for (const import::ColumnPlan& c : plan_.columns)
-    headers << (c.target == import::Target::Skip       ? QStringLiteral("%1 (skipped)").arg(c.name)
+    headers << (c.target == import::Target::Skip       ? tr("%1 (skipped)").arg(c.name)
                 : c.target == import::Target::RecordId ? QStringLiteral("ID")
                                                        : c.caption);
   preview->setHorizontalHeaderLabels(headers);
@@ -242,9 +249,9 @@ void ImportWindow::fillPreview() {
     for (int c = 0; c < preview_.rows[r].size() && c < preview_.columns.size(); ++c) {
       const import::Value& v = preview_.rows[r][c];
       auto* item = new QTableWidgetItem(v.problem.isEmpty() ? ui::shownPart(v.text)
-                                                            : QStringLiteral("(cannot be read: %1)").arg(v.problem));
+                                                            : tr("(cannot be read: %1)").arg(v.problem));
       if (!v.problem.isEmpty() || ragged) item->setForeground(Qt::red);
-      if (v.null) item->setToolTip(QStringLiteral("nothing (Null)"));
+      if (v.null) item->setToolTip(tr("nothing (Null)"));
       if (plan_.columns[c].target == import::Target::Skip) item->setForeground(Qt::gray);
       preview->setItem(r, c, item);
     }
@@ -254,8 +261,8 @@ void ImportWindow::fillPreview() {
 void ImportWindow::listProblems(const QList<import::Problem>& problems, long count) {
   problemList->clear();
   for (const import::Problem& p : problems) problemList->addItem(import::describe(p));
-  if (count > problems.size()) problemList->addItem(QStringLiteral("... and %1 more").arg(count - problems.size()));
-  if (problems.isEmpty()) problemList->addItem(QStringLiteral("Nothing so far."));
+  if (count > problems.size()) problemList->addItem(tr("... and %n more", nullptr, int(count - problems.size())));
+  if (problems.isEmpty()) problemList->addItem(tr("Nothing so far."));
 }
 
 void ImportWindow::targetChosen(int column) {
@@ -265,15 +272,15 @@ void ImportWindow::targetChosen(int column) {
   auto* type = qobject_cast<QComboBox*>(mapping->cellWidget(column, kType));
   import::ColumnPlan& c = plan_.columns[column];
   const QString chosen = target->currentText();
-  if (chosen == kSkip) {
+  if (chosen == skipText()) {
     c.target = import::Target::Skip;
-  } else if (chosen == kRecordNumbers) {
+  } else if (chosen == recordNumbersText()) {
     c.target = import::Target::RecordId;
-  } else if (chosen == kNewField) {
+  } else if (chosen == newFieldText()) {
     c.target = import::Target::NewField;
     QStringList taken = destination_.takenCaptions() + plan_.newCaptions();
-    c.caption = captions::fromName(c.name, taken, QStringLiteral("Column %1").arg(column + 1), &c.renamed);
-    c.type = type->currentText();
+    c.caption = captions::fromName(c.name, taken, captions::unnamedColumn(column + 1), &c.renamed);
+    c.type = type->currentData(fieldtypes::kStoredRole).toString();
     caption->setText(c.caption);
   } else {
     c.target = import::Target::Existing;
@@ -294,7 +301,7 @@ void ImportWindow::captionEdited(int column) {
   const QString problem = import::captionProblem(plan_, column, typed, destination_);
   if (!problem.isEmpty()) {
     caption->setText(c.caption);
-    QMessageBox::warning(this, QStringLiteral("Invalid Field Caption"), problem);
+    QMessageBox::warning(this, tr("Invalid Field Caption"), problem);
     return;
   }
   c.caption = typed;
@@ -306,7 +313,7 @@ void ImportWindow::captionEdited(int column) {
 void ImportWindow::typeChosen(int column) {
   if (filling_) return;
   auto* type = qobject_cast<QComboBox*>(mapping->cellWidget(column, kType));
-  plan_.columns[column].type = type->currentText();
+  plan_.columns[column].type = type->currentData(fieldtypes::kStoredRole).toString();
   plan_.columns[column].typeChosen = true;
 }
 
@@ -314,7 +321,7 @@ void ImportWindow::typeChosen(int column) {
 // written. False when the user cancelled or the file cannot be read.
 bool ImportWindow::surveyFirst(import::Survey* survey) {
   try {
-    ui::Progress progress(this, QStringLiteral("Reading %1...").arg(QFileInfo(path_).fileName()), kProgressSteps);
+    ui::Progress progress(this, tr("Reading %1...").arg(QFileInfo(path_).fileName()), kProgressSteps);
     std::unique_ptr<import::Table> table = source_->table(table_);
     *survey = import::survey(*table, [&](double done) { return progress.step(qint64(done * kProgressSteps)); });
   } catch (const import::Cancelled&) {
@@ -339,12 +346,11 @@ void ImportWindow::startImport() {
   listProblems(survey.problems.listed, survey.problems.count);
   if (!survey.problems.isEmpty()) {
     QMessageBox question(QMessageBox::Question, ui::applicationTitle(),
-                         QStringLiteral("%1 of the %2 rows hold something that cannot be read exactly; the "
-                                        "window lists what and where. It is left out (a value's field stays "
-                                        "empty, a whole row when it does not fit the columns).\n\nImport the "
-                                        "rest?")
-                             .arg(survey.problems.count)
-                             .arg(survey.rows),
+                         tr("%1 of the %n row(s) hold something that cannot be read exactly; the "
+                            "window lists what and where. It is left out (a value's field stays "
+                            "empty, a whole row when it does not fit the columns).\n\nImport the "
+                            "rest?", nullptr, int(survey.rows))
+                             .arg(survey.problems.count),
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setDefaultButton(QMessageBox::No);
     if (question.exec() != QMessageBox::Yes) return;
@@ -361,13 +367,13 @@ bool ImportWindow::runImport() {
   import::Outcome outcome;
   try {
     // The progress goes before anything is said: while it lives, the window takes no input.
-    ui::Progress progress(this, QStringLiteral("Importing %1...").arg(QFileInfo(path_).fileName()), kProgressSteps);
+    ui::Progress progress(this, tr("Importing %1...").arg(QFileInfo(path_).fileName()), kProgressSteps);
     progress.refuseClosing();
     std::unique_ptr<import::Table> table = source_->table(table_);
     outcome = import::run(connection_, *table, plan_, [&](double done) { return progress.step(qint64(done * kProgressSteps)); });
   } catch (const import::Cancelled&) {
     QMessageBox::information(this, ui::applicationTitle(),
-                             QStringLiteral("The import was cancelled. Nothing was imported; the database is as it was."));
+                             tr("The import was cancelled. Nothing was imported; the database is as it was."));
     return false;
   } catch (const import::Error& e) {
     ui::showError(this, nothingChanged(e.description()));
@@ -377,11 +383,13 @@ bool ImportWindow::runImport() {
     return false;
   }
   imported_ = outcome.records;
-  QString told = QStringLiteral("%1 records were imported from %2.").arg(outcome.records).arg(QFileInfo(path_).fileName());
+  QString told = tr("%n record(s) were imported from %1.", nullptr, int(outcome.records))
+                     .arg(QFileInfo(path_).fileName());
   if (!outcome.fieldsMade.isEmpty())
-    told += QStringLiteral("\n\nNew fields: %1.").arg(outcome.fieldsMade.join(QStringLiteral(", ")));
+    told += tr("\n\nNew fields: %1.").arg(outcome.fieldsMade.join(QStringLiteral(", ")));
   if (!outcome.problems.isEmpty())
-    told += QStringLiteral("\n\n%1 values or rows could not be read exactly and were left out, as listed.").arg(outcome.problems.count);
+    told += tr("\n\n%n value(s) or row(s) could not be read exactly and were left out, as listed.",
+               nullptr, int(outcome.problems.count));
   QMessageBox::information(this, ui::applicationTitle(), told);
   return true;
 }

@@ -33,7 +33,8 @@ int ListColumns::columnCount(const QModelIndex& parent) const {
 
 QVariant ListColumns::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
-  return cell(index.row(), index.column());
+  const QString text = cell(index.row(), index.column());
+  return shown_ ? shown_(index.row(), index.column(), text) : text;
 }
 
 QVariant ListColumns::headerData(int section, Qt::Orientation orientation, int role) const {

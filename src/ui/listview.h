@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+#include <functional>
 #include <vector>
 
 namespace ui {
@@ -30,8 +31,14 @@ class ListColumns : public QAbstractTableModel {
   // The text of a cell (column 0: the row's text, then its sub-items); empty outside the rows.
   virtual QString cell(int row, int column) const = 0;
 
+  // What the list shows of a cell, when that is not its text as it stands (a stored field type
+  // shown by its name in the user's language); cell() still gives the text.
+  using Shown = std::function<QString(int row, int column, const QString& text)>;
+  void setShown(Shown shown) { shown_ = std::move(shown); }
+
  private:
   QStringList headers_;
+  Shown shown_;
 };
 
 // Rows of texts, kept compactly (one UTF-8 buffer a row).

@@ -67,7 +67,7 @@ bool Progress::eventFilter(QObject* watched, QEvent* event) {
 bool Progress::shown() const { return dialog_ && dialog_->isVisible(); }
 
 void Progress::show() {
-  dialog_ = new QProgressDialog(what_, QStringLiteral("Cancel"), 0, 0, window_);
+  dialog_ = new QProgressDialog(what_, QCoreApplication::translate("Progress", "Cancel"), 0, 0, window_);
   dialog_->setWindowTitle(QCoreApplication::applicationName().isEmpty()
                               ? QStringLiteral("Pelmora")
                               : QCoreApplication::applicationName());

@@ -1,6 +1,7 @@
 // Where finished workbooks go and how they reach the user.
 #include "platform/sheet/sheet.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -11,6 +12,12 @@
 #include <QUrl>
 
 namespace sheet {
+
+namespace {
+struct Sheet {
+  Q_DECLARE_TR_FUNCTIONS(Sheet)
+};
+}  // namespace
 
 namespace {
 
@@ -47,10 +54,10 @@ QString temporaryFolderProblem() {
   const QString temp = QDir::tempPath();
   // The toolkit gives no path at all for a temporary folder that is gone; TMPDIR names it.
   if (temp.isEmpty() || !QFileInfo::exists(temp))
-    return QStringLiteral("The temporary folder %1 does not exist.")
+    return Sheet::tr("The temporary folder %1 does not exist.")
         .arg(QDir::toNativeSeparators(temp.isEmpty() ? qEnvironmentVariable("TMPDIR") : temp));
   if (!usableDirectory(temp))
-    return QStringLiteral("The temporary folder %1 cannot be written.").arg(QDir::toNativeSeparators(temp));
+    return Sheet::tr("The temporary folder %1 cannot be written.").arg(QDir::toNativeSeparators(temp));
   return QString();
 }
 
@@ -77,7 +84,7 @@ bool openFile(const QString& path) { return currentOpener()(path); }
 
 Error writeFailed(const QString& path, const QString& reason) {
   return Error(Error::WriteFailed,
-               QStringLiteral("Could not write the report to %1: %2")
+               Sheet::tr("Could not write the report to %1: %2")
                    .arg(QDir::toNativeSeparators(path), reason),
                path);
 }
@@ -102,7 +109,7 @@ QString moveToFreeName(const QString& file, const QString& directory, const QStr
     throw writeFailed(path, reason);
   }
   QFile::remove(file);
-  throw writeFailed(path, QStringLiteral("too many reports of that name."));
+  throw writeFailed(path, Sheet::tr("too many reports of that name."));
 }
 
 }  // namespace detail

@@ -1,5 +1,6 @@
 #include "platform/sheet/sheet.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,12 @@
 #include <system_error>
 
 namespace sheet {
+
+namespace {
+struct Sheet {
+  Q_DECLARE_TR_FUNCTIONS(Sheet)
+};
+}  // namespace
 
 namespace {
 
@@ -102,7 +109,7 @@ void Application::setVisible(bool visible) {
     book->write(waitHook_);
     if (!detail::openFile(book->fileName_))
       throw Error(Error::OpenFailed,
-                  QStringLiteral("The report was saved as %1, but it could not be opened. "
+                  Sheet::tr("The report was saved as %1, but it could not be opened. "
                                  "Open it yourself from there.")
                       .arg(QDir::toNativeSeparators(book->fileName_)),
                   book->fileName_);
@@ -198,13 +205,13 @@ void Workbook::start() {
   options.tmpdir = tmpdir_.data();
   target_ = workbook_new_opt(QFile::encodeName(partPath_).constData(), &options);
   if (!target_)
-    throw Error(Error::WriteFailed, QStringLiteral("Could not start a workbook (out of memory)."));
+    throw Error(Error::WriteFailed, Sheet::tr("Could not start a workbook (out of memory)."));
   for (const auto& sheet : sheets_.sheets_) {
     lxw_worksheet* target = workbook_add_worksheet(target_, sheet->name_.toUtf8().constData());
     if (!target) {
       discard();
       throw Error(Error::WriteFailed,
-                  QStringLiteral("Could not start sheet \"%1\": no temporary file in %2.")
+                  Sheet::tr("Could not start sheet \"%1\": no temporary file in %2.")
                       .arg(sheet->name_, QDir::toNativeSeparators(scratchDirectory())));
     }
     sheet->start(target);
