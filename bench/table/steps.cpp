@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -99,6 +100,15 @@ QString serverStatement(const QString& statement) {
   return adodb::translateForServer(statement).text;
 }
 
+// The window's search statement as it is meant: the keys of the matching records (the window
+// lists keys and reads the rows on show), "select ID from CustomTable where ...".
+QString keysStatement(const QString& statement) {
+  static const QRegularExpression star(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  QString keys = statement;
+  return keys.replace(star, QStringLiteral("select ID from "));
+}
+
 // Times the work and notes its memory growth, as the application's share of a round or (floor)
 // as its floor's.
 void measure(Outcome& o, bool floor, double perAction, const std::function<void()>& work) {
@@ -107,32 +117,43 @@ void measure(Outcome& o, bool floor, double perAction, const std::function<void(
   work();
   meter.stop();
   if (floor)
-    o.addFloor(meter.seconds() / perAction, meter.growthKb());
+    o.addFloor(meter.seconds() / perAction, meter.cpuSeconds() / perAction, meter.growthKb());
   else
-    o.addFigure(meter.seconds() / perAction, meter.growthKb());
+    o.addFigure(meter.seconds() / perAction, meter.cpuSeconds() / perAction, meter.growthKb());
 }
 
-// Start-up: a new record editor until it shows its first record, against reading the keys.
-// The toolkit's own first-window costs fall in the first round only, which is kept as a note.
+// Start-up: a new record editor until it shows its first record, against what "Record 1 of N"
+// needs on the file (a count and the first record) and on the server what the application reads
+// there (every key). The toolkit's own first-window costs fall in the first round only, which is
+// kept as a note; on the file a note gives what reading every key takes.
 void startUp(Context& c, std::vector<Outcome>& out) {
   Outcome o = c.outcome("startup");
   Rounds rounds;
-  double cold = -1;
+  double cold = -1, keysTime = -1;
   while (rounds.another()) {
     std::unique_ptr<Form1> editor;
     measure(o, false, 1, [&] { editor = c.harness.openEditor(c.records); });
     if (cold < 0) cold = o.figure;
     editor->close();
     editor.reset();
-    long keys = 0;
+    long counted = 0;
     measure(o, true, 1, [&] {
-      keys = c.server ? floors::onServer::readKeys(c.database, c.serverTable)
-                      : floors::readKeys(c.database);
+      counted = c.server ? floors::onServer::readKeys(c.database, c.serverTable)
+                         : floors::firstRecord(c.database, pageColumns(c.fields, 0));
     });
-    if (keys != c.records)
-      o.addNote(QStringLiteral("floor read %1 keys").arg(withSeparators(keys)));
+    if (counted != c.records)
+      o.addNote(QStringLiteral("the floor counted %1").arg(withSeparators(counted)));
+    if (!c.server) {
+      QElapsedTimer clock;
+      clock.start();
+      floors::readKeys(c.database);
+      const double seconds = double(clock.nsecsElapsed()) / 1e9;
+      keysTime = keysTime < 0 ? seconds : std::min(keysTime, seconds);
+    }
   }
   o.addNote(QStringLiteral("the process's first round (toolkit cold) %1 s").arg(cold, 0, 'f', 3));
+  if (keysTime >= 0)
+    o.addNote(QStringLiteral("reading every key would take %1 s").arg(keysTime, 0, 'f', 3));
   out.push_back(o);
 }
 
@@ -220,7 +241,7 @@ void searchWindow(Context& c, const char* id, const QString& text, std::vector<O
     measure(o, true, 1, [&] {
       found = c.server ? floors::onServer::search(c.database, c.serverTable,
                                                   serverStatement(statement))
-                       : floors::search(c.database, statement);
+                       : floors::search(c.database, keysStatement(statement));
     });
   }
   o.addNote(QStringLiteral("\"%1\": %2 rows listed").arg(text, withSeparators(listed)));

@@ -258,8 +258,25 @@ class Connection {
 
  private:
   friend class Recordset;
+  friend class ReadTogether;
   friend QString keyQueryFor(const Connection& connection, const QString& table);
   std::shared_ptr<ConnectionData> d;
+};
+
+// The calls made while it lives read one state of the database: on a file they share one read
+// (one read lock, one look at what others wrote) instead of one each; on a server each reads as
+// it would. For a few reads that belong together, such as a check and the move after it: a write
+// ends the shared read first, and nothing is held once it goes. Nests.
+class ReadTogether {
+ public:
+  explicit ReadTogether(const Connection& connection);
+  ~ReadTogether();
+  ReadTogether(const ReadTogether&) = delete;
+  ReadTogether& operator=(const ReadTogether&) = delete;
+
+ private:
+  std::shared_ptr<ConnectionData> d;
+  const void* engine_;
 };
 
 // Commits on commit(); rolls back when it goes out of scope uncommitted.
