@@ -150,6 +150,7 @@ void Form1::layoutPage(const std::vector<schema::FieldDefinition>& fields, qint1
   int counts[kValueTypes] = {0, 0, 0, 0};
   QList<QWidget*> column1;  // what column 2's captions must not run over
   mControls.clear();
+  mControlColumns.clear();
   const size_t first = size_t(tab) * kFieldsPerPage;
   for (int k = 0; k < kFieldsPerPage && first + size_t(k) < fields.size(); ++k) {
     const schema::FieldDefinition& field = fields[first + size_t(k)];
@@ -272,9 +273,10 @@ void Form1::bindColumns(const std::vector<schema::FieldDefinition>& fields, qint
         shown, std::vector<int>(mPageColumns.begin(), mPageColumns.end()));
     if (!broken.isEmpty()) tellBrokenFields(broken);
   }
+  mControlColumns.clear();
   for (QWidget* control : mControls) {
     const int column = mPageColumns.value(control->property("pagePlace").toInt() - 1, -1);
-    control->setProperty("column", column);
+    mControlColumns << column;
     if (column < 0) control->setEnabled(false);
   }
 }
