@@ -16,6 +16,15 @@ void addPeopleWithAGap(AppFixture& app) {
   app.connect().Execute("delete from CustomTable where ID = 2");
 }
 
+// The record editor over kPeople, moved on to record 3 (Goldsmith); null when it did not come up.
+Form1* openPeopleOnRecord3(AppFixture& app) {
+  Form1* f = openPeople(app);
+  if (!f) return nullptr;
+  f->Check1[Form1::cmdNext]->press();
+  f->Check1[Form1::cmdNext]->press();
+  return f;
+}
+
 }  // namespace
 
 class TestSearchChoose : public QObject {
@@ -152,10 +161,8 @@ class TestSearchChoose : public QObject {
   // sees what others did since the editor last moved: a record another user added is chosen.
   void aRecordAnotherUserAddedIsChosen() {
     AppFixture app;
-    Form1* f = openPeople(app);
+    Form1* f = openPeopleOnRecord3(app);
     QVERIFY(f);
-    f->Check1[Form1::cmdNext]->press();
-    f->Check1[Form1::cmdNext]->press();
     app.addRecords({{"Smithers", "Springfield"}});
     app.editorHears();
     withSearchWindow(f, [&](Form4* w) {
@@ -175,10 +182,8 @@ class TestSearchChoose : public QObject {
   // are now.
   void aRecordDeletedSinceTheSearchIsNotChosen() {
     AppFixture app;
-    Form1* f = openPeople(app);
+    Form1* f = openPeopleOnRecord3(app);
     QVERIFY(f);
-    f->Check1[Form1::cmdNext]->press();
-    f->Check1[Form1::cmdNext]->press();
     adodb::Connection other = app.connect();
     withSearchWindow(f, [&](Form4* w) {
       searchFor(w, "Sm");
@@ -210,10 +215,8 @@ class TestSearchChoose : public QObject {
     QFETCH(bool, locked);
     AppFixture app;
     odd_files::ShortBusyWait shortWait;
-    Form1* f = openPeople(app);
+    Form1* f = openPeopleOnRecord3(app);
     QVERIFY(f);
-    f->Check1[Form1::cmdNext]->press();
-    f->Check1[Form1::cmdNext]->press();
     adodb::Connection other = app.connect();
     withSearchWindow(f, [&](Form4* w) {
       searchFor(w, "Sm");
