@@ -48,6 +48,8 @@ std::unique_ptr<Form1> Harness::openEditor(long records) {
           600000))
     throw std::runtime_error("the record editor shows \"" + e->lblRecord->caption().toStdString() +
                              "\", not \"" + first.toStdString() + "\"");
+  // On show means painted: the paint the build left for the event loop runs here.
+  QCoreApplication::processEvents();
   return editor;
 }
 

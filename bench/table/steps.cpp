@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -157,19 +158,44 @@ void startUp(Context& c, std::vector<Outcome>& out) {
   out.push_back(o);
 }
 
+// The least time and processor time a step took over the rounds, with the paint of the window
+// after each action: a note beside a row whose figure leaves the paint out.
+struct Painted {
+  double seconds = -1, cpu = -1;
+  void measure(int actions, const std::function<void()>& act) {
+    Meter meter;
+    meter.start();
+    for (int i = 0; i < actions; ++i) {
+      act();
+      QCoreApplication::processEvents();  // the window paints what changed
+    }
+    meter.stop();
+    seconds = seconds < 0 ? meter.seconds() / actions : std::min(seconds, meter.seconds() / actions);
+    cpu = cpu < 0 ? meter.cpuSeconds() / actions : std::min(cpu, meter.cpuSeconds() / actions);
+  }
+  QString note(const char* what) const {
+    return QStringLiteral("with the window painted after each %1: %2 ms (processor %3 ms)")
+        .arg(QLatin1String(what))
+        .arg(seconds * 1000, 0, 'f', 3)
+        .arg(cpu * 1000, 0, 'f', 3);
+  }
+};
+
 // Next: the mean of many presses, against reading the same records' page columns by key.
 void nextPress(Context& c, std::vector<Outcome>& out) {
   Outcome o = c.outcome("next");
   auto editor = c.harness.openEditor(c.records);
   PageReader reader(c, 0);
-  const int presses = int(std::min(1000L, (c.records - 1) / 3));
+  const int presses = int(std::min(1000L, (c.records - 1) / 4));
+  const int paintedPresses = presses / 10;
   long shown = 1;
+  Painted painted;
   Rounds rounds;
   while (rounds.another()) {
+    const long from = shown;
     measure(o, false, presses, [&] {
       for (int i = 0; i < presses; ++i) editor->Check1[Form1::cmdNext]->press();
     });
-    const long from = shown;
     shown += presses;
     const QString expected = QStringLiteral("Record %1 of %2").arg(shown).arg(c.records);
     if (editor->lblRecord->caption() != expected)
@@ -177,8 +203,11 @@ void nextPress(Context& c, std::vector<Outcome>& out) {
     measure(o, true, presses, [&] {
       for (int i = 1; i <= presses; ++i) reader.read(from + i);
     });
+    painted.measure(paintedPresses, [&] { editor->Check1[Form1::cmdNext]->press(); });
+    shown += paintedPresses;
   }
-  o.addNote(QStringLiteral("mean of %1 presses").arg(presses));
+  o.addNote(QStringLiteral("mean of %1 presses, the controls filled, not painted").arg(presses));
+  o.addNote(painted.note("press"));
   out.push_back(o);
 }
 
@@ -189,18 +218,21 @@ void pageChange(Context& c, std::vector<Outcome>& out) {
   auto editor = c.harness.openEditor(c.records);
   PageReader first(c, 0), second(c, 1);
   constexpr int kChanges = 20;
+  auto change = [&] { editor->SSTab1->bar()->setCurrentIndex(1 - editor->SSTab1->tab()); };
+  Painted painted;
   Rounds rounds;
   while (rounds.another()) {
     measure(o, false, kChanges, [&] {
-      for (int i = 0; i < kChanges; ++i)
-        editor->SSTab1->bar()->setCurrentIndex(1 - editor->SSTab1->tab());
+      for (int i = 0; i < kChanges; ++i) change();
     });
+    painted.measure(kChanges, change);
     if (editor->SSTab1->tab() != 0) o.addNote(QStringLiteral("the page did not change"));
     measure(o, true, kChanges, [&] {
       for (int i = 0; i < kChanges; ++i) (i % 2 == 0 ? second : first).read(1);
     });
   }
-  o.addNote(QStringLiteral("mean of %1 changes").arg(kChanges));
+  o.addNote(QStringLiteral("mean of %1 changes, the page built and filled, not painted").arg(kChanges));
+  o.addNote(painted.note("change"));
   out.push_back(o);
 }
 

@@ -92,6 +92,27 @@ void pause(int ms) {
   loop.exec();
 }
 
+// A page's controls are taken away, made and filled in many steps, with the event loop run after
+// each: the frame that holds them is painted once, when they are all there, not at every step.
+// The rest of the window ("Loading Fields...") paints as usual.
+class FrameFreeze {
+ public:
+  explicit FrameFreeze(QWidget* frame) : frame_(frame), frozen_(frame->updatesEnabled()) {
+    frame_->setUpdatesEnabled(false);
+  }
+  ~FrameFreeze() { thaw(); }
+  FrameFreeze(const FrameFreeze&) = delete;
+  FrameFreeze& operator=(const FrameFreeze&) = delete;
+  void thaw() {
+    if (frozen_) frame_->setUpdatesEnabled(true);
+    frozen_ = false;
+  }
+
+ private:
+  QWidget* frame_;
+  bool frozen_;
+};
+
 }  // namespace
 
 std::vector<schema::FieldDefinition> Form1::readFields() { return catalogue::read(mConnection); }
@@ -214,6 +235,7 @@ bool Form1::waitForRecordTable() {
   QElapsedTimer waited;
   waited.start();
   while (!Access1::tableExists(database, QStringLiteral("CustomTable"))) {
+    Frame1->setUpdatesEnabled(true);  // a wait the user sees: the frame as it is, not as it was
     ui::DoEvents();
     ui::DoEvents();
     if (unloaded_) return false;
@@ -322,10 +344,13 @@ Form1::BuildOutcome Form1::fullBuild(qint16 tab) {
   ++fullBuilds_;
   Label2->show();
   mBuilding = Globals::vbTrue;
-  auto finish = [this] {
+  FrameFreeze freeze(Frame1);
+  auto finish = [this, &freeze] {
     mBuilding = Globals::vbFalse;
     Label2->hide();
     ui::DoEvents();
+    // The page is painted with the window's next paint, once, as after a move.
+    freeze.thaw();
     mTabSwitch = Globals::vbFalse;
     Globals::gFieldsChanged = Globals::vbFalse;
     Label2->hide();
@@ -363,6 +388,7 @@ Form1::BuildOutcome Form1::fullBuild(qint16 tab) {
 
 void Form1::buildPageControls(qint16 tab) {
   const std::vector<schema::FieldDefinition> fields = readFields();
+  const FrameFreeze freeze(Frame1);
   hideTemplates();
   Text1[0]->clear();
   Text2[0]->clear();
