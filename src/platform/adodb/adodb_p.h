@@ -297,6 +297,10 @@ class LikePattern {
   std::vector<Item> items_;
   std::vector<Range> ranges_;
   char32_t escape_;
+  // The pattern's leading ASCII literals, folded, and whether a '%' ends the pattern right after
+  // them ("Sm%", the search's pattern): most texts are told by their first bytes.
+  std::string asciiPrefix_;
+  bool prefixThenAny_ = false;
 };
 
 // A statement text read as tokens (dialect.cpp): a word (names, keywords and numbers), a quoted

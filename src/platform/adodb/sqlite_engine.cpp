@@ -425,7 +425,10 @@ class PatternCache {
     char32_t escape;
     std::unique_ptr<LikePattern> pattern;
     bool is(const char* t, int bytes, char32_t e) const {
-      return e == escape && text.size() == size_t(bytes) && std::memcmp(text.data(), t, text.size()) == 0;
+      if (e != escape || text.size() != size_t(bytes)) return false;
+      for (size_t i = 0; i < text.size(); ++i)  // a few bytes: no call for them
+        if (text[i] != t[i]) return false;
+      return true;
     }
   };
   std::vector<Entry> entries_;
@@ -434,22 +437,25 @@ class PatternCache {
 
 void deleteCache(void* cache) { delete static_cast<PatternCache*>(cache); }
 
-// The engine calls like(pattern, text [, escape]) for "text LIKE pattern [ESCAPE escape]".
+// The engine calls like(pattern, text [, escape]) for "text LIKE pattern [ESCAPE escape]" once
+// for every field of every row a search reads: kept to the calls it cannot do without.
 void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
-  for (int i = 0; i < argc; ++i)
-    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return;  // the result stays Null
+  // A Null argument has no text: the result stays Null.
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+  if (!text) return;
+  const auto* patternText = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  if (!patternText) return;
   char32_t escape = 0;
   if (argc == 3) {
     const auto* e = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
+    if (!e) return;
     if (!LikePattern::oneCharacter(e, sqlite3_value_bytes(argv[2]), escape)) {
       sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
       return;
     }
   }
   auto* cache = static_cast<PatternCache*>(sqlite3_user_data(context));
-  const auto* patternText = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
   const LikePattern& pattern = cache->get(patternText, sqlite3_value_bytes(argv[0]), escape);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
   sqlite3_result_int(context, pattern.matches(text, sqlite3_value_bytes(argv[1])) ? 1 : 0);
 }
 
