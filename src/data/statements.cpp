@@ -64,9 +64,13 @@ QString columnDrop(const QString& name) {
   return QStringLiteral("ALTER TABLE `CustomTable` DROP COLUMN ") + bracketed(name);
 }
 
-QString filledCount(const QString& name) {
-  return QStringLiteral("select count(*) from CustomTable where ") + bracketed(name) +
-         QStringLiteral(" <> ''");
+QString filledCountStep(const QString& name, qint64 low, qint64 high) {
+  const QString column = bracketed(name);
+  return QStringLiteral("select count(case when %1 <> '' then 1 end), count(%1) from CustomTable "
+                        "where ID >= %2 and ID <= %3")
+      .arg(column)
+      .arg(low)
+      .arg(high);
 }
 
 QString definitionDelete(const QString& name) {
