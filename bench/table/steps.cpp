@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 
 #include "backup/backup.h"
 #include "data/access1.h"
+#include "data/statements.h"
 #include "dataset.h"
 #include "designer/form2.h"
 #include "designer/form6.h"
@@ -320,15 +322,6 @@ void reportPage1(Context& c, std::vector<Outcome>& out) {
   out.push_back(o);
 }
 
-// An identical copy of the file, on the disk before the floor runs: the engine's commit waits for
-// the file to be on the disk, and must not wait for the copy's own pages too.
-void copyToDisk(const QString& from, const QString& to) {
-  QFile::remove(to);
-  if (!QFile::copy(from, to)) throw std::runtime_error("cannot copy " + from.toStdString());
-  QFile copy(to);
-  if (copy.open(QIODevice::ReadWrite)) ::fsync(copy.handle());
-}
-
 // Types a new field into the field editor and presses OK, timed from the press.
 void addThroughFieldEditor(Context& c, Form6& list, Outcome& add) {
   c.harness.onNextModal([&](QWidget* modal) {
@@ -348,38 +341,54 @@ std::string fillNewField(const std::string& column) {
   return "UPDATE CustomTable SET " + column + " = 'value ' || ID";
 }
 
-// A field with a value in every record deleted through the field list, which keeps the values to
-// be put back, against the engine's ALTER TABLE DROP COLUMN of that field on a copy of the file.
-// The values kept are removed afterwards, so the database keeps its shape.
-void deleteFullField(Context& c, Form6& list, Outcome& full) {
-  const QString copy = QDir(c.folder).filePath(QStringLiteral("copy.mdb"));
-  const std::string column = "[" + kNewField.toStdString() + "]";
-  copyToDisk(c.database, copy);
-  {
-    Engine engine(copy);
-    engine.exec("ALTER TABLE CustomTable ADD COLUMN " + column + " TEXT");
-    engine.exec(fillNewField(column));
-    measure(full, true, 1, [&] { engine.exec("ALTER TABLE CustomTable DROP COLUMN " + column); });
-  }
-  QFile::remove(copy);
-  const int before = list.ListView1->rowCount();
-  Outcome unused = c.outcome("field-add");
-  addThroughFieldEditor(c, list, unused);
-  if (list.ListView1->rowCount() != before + 1) {
-    full.addNote(QStringLiteral("the field was not added"));
-    return;
-  }
-  Engine(c.database).exec(fillNewField(column));
-  list.ListView1->selectRow(before);
-  measure(full, false, 1, [&] { list.Check3->press(); });
-  if (list.ListView1->rowCount() != before) full.addNote(QStringLiteral("the field was not deleted"));
-  Engine live(c.database);
-  live.exec("DELETE FROM DeletedValues");
-  live.exec("DELETE FROM DeletedEntries");
+const std::string kNewColumn = "[" + kNewField.toStdString() + "]";
+
+// Delete Selected Field pressed for the field in the given row of the list, timed from the press
+// to its end, without the time its question stood on show while the records were counted (a
+// person reads the question, with the count, before answering; the harness answers once the
+// count is in it). Returns how long the question stood so, in seconds.
+double pressDelete(Context& c, Form6& list, int row, Outcome& o) {
+  list.ListView1->selectRow(row);
+  c.harness.takeWaited();
+  Meter meter;
+  meter.start();
+  list.Check3->press();
+  meter.stop();
+  const Harness::Waited waited = c.harness.takeWaited();
+  o.addFigure(meter.seconds() - waited.seconds, meter.cpuSeconds() - waited.cpu, meter.growthKb());
+  // The copy made before the delete goes, so that the disk holds one database at a time.
+  QDir(backup::folderOf(c.database)).removeRecursively();
+  return waited.seconds;
 }
 
-// A field added and deleted again through the field list and the field editor (so the
-// database keeps its shape), against the engine's ALTER TABLE on a copy of the file.
+// The parts of the delete of a field with a value in every record, each alone: the checked copy
+// made before it (backup::makeCopy) and the statement that keeps the values to be put back (the
+// application's own text, run on the engine). The copy is made first, so that keeping the values
+// changes the file after it: the press after them makes its copy again, as it would for a user.
+void measureDeleteParts(Context& c, double* copySeconds, double* keepSeconds) {
+  {
+    adodb::Connection connection;
+    connection.Open(Access1::buildConnectionString(c.database));
+    QElapsedTimer clock;
+    clock.start();
+    backup::makeCopy(connection, 1);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    *copySeconds = *copySeconds < 0 ? seconds : std::min(*copySeconds, seconds);
+    QDir(backup::folderOf(c.database)).removeRecursively();
+  }
+  Engine engine(c.database);
+  QElapsedTimer clock;
+  clock.start();
+  engine.exec(sql::keepFieldValues(0, kNewField).toStdString());
+  const double seconds = double(clock.nsecsElapsed()) / 1e9;
+  *keepSeconds = *keepSeconds < 0 ? seconds : std::min(*keepSeconds, seconds);
+  engine.exec("DELETE FROM DeletedValues WHERE EntryID = 0");
+}
+
+// A field added and deleted again through the field list and the field editor, empty and then
+// with a value in every record (the database keeps its shape: the values kept are removed
+// afterwards), against the engine's ALTER TABLE on the same file: ADD COLUMN, then DROP COLUMN
+// of the empty column, and of the column given the same values.
 void fieldAddDelete(Context& c, std::vector<Outcome>& out) {
   Outcome add = c.outcome("field-add"), drop = c.outcome("field-delete");
   Outcome full = c.outcome("field-delete-full");
@@ -387,35 +396,52 @@ void fieldAddDelete(Context& c, std::vector<Outcome>& out) {
   Form6 list(editor.get());
   list.Form_Load();
   list.show();
-  const QString copy = QDir(c.folder).filePath(QStringLiteral("copy.mdb"));
+  c.harness.setAnswerWhen(
+      [](const QMessageBox* box) { return !box->text().contains(QLatin1String("Counting")); });
+  double asked = 0, askedFull = 0, copySeconds = -1, keepSeconds = -1;
   Rounds rounds;
   while (rounds.another()) {
-    copyToDisk(c.database, copy);
     {
-      Engine engine(copy);
-      const std::string column = "[" + kNewField.toStdString() + "]";
-      measure(add, true, 1,
-              [&] { engine.exec("ALTER TABLE CustomTable ADD COLUMN " + column + " TEXT"); });
-      measure(drop, true, 1, [&] { engine.exec("ALTER TABLE CustomTable DROP COLUMN " + column); });
+      Engine engine(c.database);
+      measure(add, true, 1, [&] { engine.exec("ALTER TABLE CustomTable ADD COLUMN " + kNewColumn + " TEXT"); });
+      measure(drop, true, 1, [&] { engine.exec("ALTER TABLE CustomTable DROP COLUMN " + kNewColumn); });
+      engine.exec("ALTER TABLE CustomTable ADD COLUMN " + kNewColumn + " TEXT");
+      engine.exec(fillNewField(kNewColumn));
+      measure(full, true, 1, [&] { engine.exec("ALTER TABLE CustomTable DROP COLUMN " + kNewColumn); });
     }
-    QFile::remove(copy);
-
     const int before = list.ListView1->rowCount();
     addThroughFieldEditor(c, list, add);
     if (list.ListView1->rowCount() != before + 1) {
       add.addNote(QStringLiteral("the field was not added"));
       break;
     }
-    list.ListView1->selectRow(before);
-    measure(drop, false, 1, [&] { list.Check3->press(); });
+    asked = std::max(asked, pressDelete(c, list, before, drop));
     if (list.ListView1->rowCount() != before) {
       drop.addNote(QStringLiteral("the field was not deleted"));
       break;
     }
-    deleteFullField(c, list, full);
+    Outcome unused = c.outcome("field-add");
+    addThroughFieldEditor(c, list, unused);
+    Engine(c.database).exec(fillNewField(kNewColumn));
+    measureDeleteParts(c, &copySeconds, &keepSeconds);
+    askedFull = std::max(askedFull, pressDelete(c, list, before, full));
+    if (list.ListView1->rowCount() != before) full.addNote(QStringLiteral("the field was not deleted"));
+    Engine live(c.database);
+    live.exec("DELETE FROM DeletedValues");
+    live.exec("DELETE FROM DeletedEntries");
   }
-  drop.addNote(QStringLiteral("an empty field, just added"));
-  full.addNote(QStringLiteral("its values kept to be put back"));
+  c.harness.setAnswerWhen(nullptr);
+  auto question = [](double seconds) {
+    return QStringLiteral("the question stood on show %1 s while the records were counted (left out)")
+        .arg(seconds, 0, 'f', 3);
+  };
+  drop.addNote(QStringLiteral("an empty field, just added: no copy first"));
+  drop.addNote(question(asked));
+  full.addNote(QStringLiteral("its values kept to be put back, a checked copy made first"));
+  full.addNote(question(askedFull));
+  full.addNote(QStringLiteral("alone: the checked copy %1 s, keeping the values %2 s")
+                   .arg(copySeconds, 0, 'f', 2)
+                   .arg(keepSeconds, 0, 'f', 2));
   list.close();
   out.push_back(add);
   out.push_back(drop);
