@@ -340,6 +340,10 @@ class TestAdodbDialect : public QObject {
     row("one on empty text", s(""), s("_"), no);
     row("backtracking", s("mississippi"), s("%iss%ipp%"), yes);
     row("backtracking fails", s("mississippi"), s("%iss%ipx%"), no);
+    row("prefix longer than the text", s("Sm"), s("Smith%"), no);
+    row("prefix, then more than any run", s("Smith's"), s("sm%S"), yes);
+    row("prefix on a letter that folds to ASCII (Kelvin sign)", s("\u212Aelvin"), s("k%"), yes);
+    row("prefix on a long s", s("\u017Fmith"), s("SM%"), yes);
     row("whole text", s("Smith"), s("smith"), yes);
     row("no trailing part", s("Smith "), s("smith"), no);
     row("range", s("b1"), s("[a-c]1"), yes);

@@ -46,7 +46,7 @@ class TestDataStatements : public QObject {
         sql::kRecordRead,
         sql::kRecordCount,
         sql::recordCount(2),
-        sql::filledCount("Name"),
+        sql::filledCountStep("Name", 1, 3),
         sql::kRecordKeyRange,
         search,
         sql::searchStep({"ID"}, search, 1, 3),

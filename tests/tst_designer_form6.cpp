@@ -225,6 +225,47 @@ class TestDesignerForm6 : public QObject {
     QCOMPARE(Globals::gFieldsChanged, deleted ? Globals::vbTrue : Globals::vbFalse);
   }
 
+  // The records that hold a value are counted a range of keys at a time while the question is on
+  // show (a large table is asked about at once, not after it was read whole); the question then
+  // says how many. Keys far apart take many ranges.
+  void questionCountsInStepsAndThenSaysHowMany() {
+    FieldListFixture app;
+    app.addFields({text("Name"), text("Notes")});
+    {
+      adodb::Connection c = app.connect();
+      const std::pair<const char*, const char*> rows[] = {
+          {"1", "'x'"}, {"5000", "''"}, {"1000000", "NULL"}, {"1000000000", "'y'"}, {"4000000000000", "'z'"}};
+      for (const auto& [id, notes] : rows)
+        c.Execute(QStringLiteral("insert into CustomTable (ID, [Name], [Notes]) values (%1, 'a', %2)")
+                      .arg(QLatin1String(id), QLatin1String(notes)));
+      const std::unique_ptr<schema::FilledCount> count = schema::FilledCount::of(c, "Notes");
+      QVERIFY(count);
+      int steps = 1;
+      while (!count->step()) ++steps;
+      QVERIFY2(steps > 3, qPrintable(QString::number(steps)));
+      QCOMPARE(count->filled(), 3L);
+      QCOMPARE(count->held(), 4L);
+      QCOMPARE(schema::filledRecords(c, "Notes"), 3L);
+    }
+    Form6* list = app.open();
+    list->ListView1->selectRow(1);
+    QString asked;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible() || box->windowTitle() != "Question") return;
+      // Answered once the count is in the question (or, failing, after ten seconds).
+      if (box->text().contains("Counting") && waited.elapsed() < 10000) return;
+      asked = box->text();
+      box->button(QMessageBox::No)->click();
+    });
+    watcher.start(10);
+    list->Check3->press();
+    QCOMPARE(asked, QString("Delete the field \"Notes\" and its values in 3 records?"));
+  }
+
   void questionDefaultsToNo() {
     FieldListFixture app;
     app.addFields({text("Name")});

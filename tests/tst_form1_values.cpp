@@ -404,7 +404,7 @@ class TestForm1Values : public QObject {
     std::optional<DatabaseLock> lock;
     if (cause == "lock") lock.emplace(app);
     if (cause == "drop") other.Execute(sql::columnDrop("B"));
-    if (cause == "past") f->mControls.last()->setProperty("column", 99);
+    if (cause == "past") f->mControlColumns.last() = 99;
     // The move may already fail where the data layer reads the record as it moves; if it does
     // not, showing the record must fail as a whole.
     bool moved = true;

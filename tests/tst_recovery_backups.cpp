@@ -298,6 +298,28 @@ class TestRecoveryBackups : public QObject {
     QCOMPARE(copyFailedMessages(), 1);
   }
 
+  // A field no record holds a value in (the question's count found none) goes without a copy
+  // first; one holding only empty texts holds values all the same, and is copied first.
+  void fieldDeleteCopiesOnlyAFieldThatHoldsValues_data() {
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("every value Null") << QString() << 0;
+    QTest::newRow("empty texts") << QString("") << 1;
+  }
+  void fieldDeleteCopiesOnlyAFieldThatHoldsValues() {
+    PELMORA_FILE_ONLY("a server's records are the server's to back up");
+    QFETCH(QString, city);
+    QFETCH(int, copies);
+    FieldListFixture app;
+    app.addFields({text("Name"), text("City")});
+    app.addRecords({{"Ann", city}, {"Bob", city}});
+    Form6* list = app.open();
+    list->ListView1->selectRow(1);
+    answeringBoxesWith({"Yes"}, [&] { list->Check3->press(); });
+    QCOMPARE(designer_test::columns(app), QStringList({"ID", "Name"}));
+    QCOMPARE(backup::copiesOf(app.databasePath()).size(), copies);
+  }
+
   // Deleting a field with values makes a copy first, which holds the field and its values.
   void fieldDeleteCopiesFirst() {
     PELMORA_FILE_ONLY("a server's records are the server's to back up");

@@ -18,6 +18,15 @@ void addPeopleWithAGap(AppFixture& app) {
   app.connect().Execute("delete from CustomTable where ID = 2");
 }
 
+// The record editor over kPeople, moved on to record 3 (Goldsmith); null when it did not come up.
+Form1* openPeopleOnRecord3(AppFixture& app) {
+  Form1* f = openPeople(app);
+  if (!f) return nullptr;
+  f->Check1[Form1::cmdNext]->press();
+  f->Check1[Form1::cmdNext]->press();
+  return f;
+}
+
 }  // namespace
 
 class TestSearchChoose : public QObject {
@@ -150,26 +159,50 @@ class TestSearchChoose : public QObject {
     QCOMPARE(f->Text1[0]->text(), QString("b27"));
   }
 
-  // The search reads the file afresh; the editor's records were read when it last moved.
-  void aRecordTheEditorDoesNotHaveIsNotChosen() {
+  // The search reads the file afresh, and choosing is a move of the editor's records, which
+  // sees what others did since the editor last moved: a record another user added is chosen.
+  void aRecordAnotherUserAddedIsChosen() {
     AppFixture app;
-    Form1* f = openPeople(app);
+    Form1* f = openPeopleOnRecord3(app);
     QVERIFY(f);
-    f->Check1[Form1::cmdNext]->press();
-    f->Check1[Form1::cmdNext]->press();
     app.addRecords({{"Smithers", "Springfield"}});
+    app.editorHears();
     withSearchWindow(f, [&](Form4* w) {
       searchFor(w, "Smithers");
       QCOMPARE(rowIds(w), QStringList{"7"});
-      auto box = answerNextMessageBox(QMessageBox::Ok);
       w->Check1->press();
+      QVERIFY(!w->isVisible());
+      QCOMPARE(w->choices(), 1);
+    });
+    QCOMPARE(counter(f), QString("Record 7 of 7"));
+    QCOMPARE(f->mIndex, 7);
+    QCOMPARE(f->Text1[0]->text(), QString("Smithers"));
+  }
+
+  // A record another user deleted after the search listed it is not chosen: the window says so
+  // and stays open, and the editor stays on its record, its counter counting the records as they
+  // are now.
+  void aRecordDeletedSinceTheSearchIsNotChosen() {
+    AppFixture app;
+    Form1* f = openPeopleOnRecord3(app);
+    QVERIFY(f);
+    adodb::Connection other = app.connect();
+    withSearchWindow(f, [&](Form4* w) {
+      searchFor(w, "Sm");
+      QCOMPARE(rowIds(w), QStringList({"1", "2", "6"}));
+      w->ListView1->selectRow(2);
+      other.Execute("delete from CustomTable where ID = 6");
+      app.editorHears();
+      auto box = pressAndAnswer(w->Check1);
       QVERIFY(box->seen);
-      QVERIFY2(box->text.contains("7"), qPrintable(box->text));
+      QCOMPARE(box->icon, QMessageBox::Warning);
+      QVERIFY2(box->text.contains("Record 6 is no longer"), qPrintable(box->text));
       QVERIFY(w->isVisible());
       QCOMPARE(w->choices(), 0);
-      QCOMPARE(f->mRSRecords.AbsolutePosition(), 3L);  // back where the editor stood
+      QCOMPARE(counter(f), QString("Record 3 of 5"));
+      QCOMPARE(f->Text1[0]->text(), QString("Goldsmith"));
       QCOMPARE(f->mIndex, 3);
-      QCOMPARE(counter(f), QString("Record 3 of 6"));
+      QCOMPARE(f->mRSRecords.AbsolutePosition(), 3L);
       w->Check2->press();
     });
   }
@@ -179,16 +212,13 @@ class TestSearchChoose : public QObject {
   void failedChoiceLeavesTheEditorAsItWas_data() {
     QTest::addColumn<bool>("locked");
     QTest::newRow("records locked by another program") << true;
-    QTest::newRow("record deleted since the search") << false;
   }
   void failedChoiceLeavesTheEditorAsItWas() {
     QFETCH(bool, locked);
     AppFixture app;
     odd_files::ShortBusyWait shortWait;
-    Form1* f = openPeople(app);
+    Form1* f = openPeopleOnRecord3(app);
     QVERIFY(f);
-    f->Check1[Form1::cmdNext]->press();
-    f->Check1[Form1::cmdNext]->press();
     adodb::Connection other = app.connect();
     withSearchWindow(f, [&](Form4* w) {
       searchFor(w, "Sm");

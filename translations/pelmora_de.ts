@@ -829,10 +829,8 @@ Ihre Eingaben als neuen Datensatz speichern?</translation>
         <translation>Durchsuche die Datensätze nach „%1“...</translation>
     </message>
     <message>
-        <source>Record %1 is not among the records the record editor has open: it was added or deleted since they were opened.
-Press &quot;Refresh Fields&quot; in the record editor to read them again.</source>
-        <translation>Datensatz %1 ist nicht unter den Datensätzen, die das Hauptfenster geöffnet hat: Er wurde hinzugefügt oder gelöscht, seit sie geöffnet wurden.
-Klicken Sie im Hauptfenster auf „Felder neu laden“, um sie neu zu lesen.</translation>
+        <source>Record %1 is no longer in the database: another user deleted it after the search listed it.</source>
+        <translation>Datensatz %1 ist nicht mehr in der Datenbank: Ein anderer Benutzer hat ihn gelöscht, nachdem die Suche ihn aufgelistet hatte.</translation>
     </message>
 </context>
 <context>
@@ -906,10 +904,6 @@ Klicken Sie im Hauptfenster auf „Felder neu laden“, um sie neu zu lesen.</tr
         <translation>Lösche das Feld „%1“...</translation>
     </message>
     <message>
-        <source>Counting the records that hold the field...</source>
-        <translation>Zähle die Datensätze, die das Feld enthalten...</translation>
-    </message>
-    <message>
         <source>Delete the field in row %1?</source>
         <translation>Das Feld in Zeile %1 löschen?</translation>
     </message>
@@ -950,6 +944,22 @@ Klicken Sie im Hauptfenster auf „Felder neu laden“, um sie neu zu lesen.</tr
     <message>
         <source>The column of the field &quot;%1&quot; was already gone from the records. Its definition has been removed.</source>
         <translation>Die Spalte des Feldes „%1“ fehlte bereits in den Datensätzen. Seine Definition wurde entfernt.</translation>
+    </message>
+    <message>
+        <source>Delete the field in row %1 and its values?
+
+Counting the records that hold a value...</source>
+        <translation>Das Feld in Zeile %1 und seine Werte löschen?
+
+Die Datensätze mit einem Wert werden gezählt...</translation>
+    </message>
+    <message>
+        <source>Delete the field &quot;%1&quot; and its values?
+
+Counting the records that hold a value...</source>
+        <translation>Das Feld „%1“ und seine Werte löschen?
+
+Die Datensätze mit einem Wert werden gezählt...</translation>
     </message>
 </context>
 <context>
@@ -1455,14 +1465,6 @@ Sie ersetzt alle Datensätze und Felder, die Sie jetzt haben; diese bleiben als 
     <message>
         <source>The definition of the field &quot;%1&quot; could not be told apart from the others.</source>
         <translation>Die Definition des Feldes „%1“ ließ sich nicht von den anderen unterscheiden.</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <translation>%1 und %2</translation>
-    </message>
-    <message>
-        <source>The database %1 already holds %2; it is left as it is.</source>
-        <translation>Die Datenbank %1 enthält bereits %2; sie bleibt unverändert.</translation>
     </message>
     <message>
         <source>The file &apos;%1&apos; already exists; it is left as it is.</source>

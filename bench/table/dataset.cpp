@@ -18,7 +18,7 @@ namespace bench {
 namespace {
 
 // Raise it when the texts change, so that databases built by an older bench are built again.
-constexpr int kGeneratorVersion = 1;
+constexpr int kGeneratorVersion = 2;
 
 struct FieldKind {
   const char* caption;
@@ -63,7 +63,9 @@ const FieldKind kFields[] = {
     {"IBAN", "Textfield", "9", "", K::Iban, 40},
     {"Website", "Textfield", "10", "", K::Website, 75},
     {"Notes", "Multiline Textfield", "10", "", K::Note, 40},
-    {"Remarks", "Textfield", "10", "", K::Remark, 70},
+    // In every record, and the only field of page 1 whose values begin with "R-": a search for
+    // that text matches every record on the last field it tries.
+    {"File ref", "Textfield", "4", "", K::FileRef, 0},
     // Page 2
     {"Partner", "Textfield", "8", "", K::FullName, 50},
     {"Children", "Textfield", "1", "", K::Number, 20},
@@ -221,7 +223,9 @@ QStringList pageColumns(int fields, int page) {
 }
 
 QString tableFolder(const QString& cache, long records, int fields) {
-  return QDir(cache).filePath(QStringLiteral("%1-fields-%2-records").arg(fields).arg(records));
+  // The generator in the name: a branch whose bench makes other texts keeps databases of its own.
+  return QDir(cache).filePath(
+      QStringLiteral("%1-fields-%2-records-g%3").arg(fields).arg(records).arg(kGeneratorVersion));
 }
 
 QString serverFolder(const QString& cache, long records, int fields) {

@@ -19,9 +19,11 @@ namespace bench {
 // The seed every database is built from; a database built from another is rebuilt.
 constexpr std::uint64_t kSeed = 20240610;
 
-// A search text that prefixes a value in every record ("Member no" is M followed by digits),
-// and one that prefixes about one record in two hundred (a surname among 200 drawn evenly).
-inline const QString kEveryRecordText = QStringLiteral("M");
+// A search text that prefixes a value in every record, in the 26th field of page 1 and in no
+// other ("File ref" is R- followed by digits), so that each record is tried against every field
+// before it matches; and one that prefixes about one record in two hundred (a surname among 200
+// drawn evenly, in the first field: the records that do not match are tried against all 26).
+inline const QString kEveryRecordText = QStringLiteral("R-");
 inline const QString kRareText = QStringLiteral("Müller");
 
 struct FieldSpec {

@@ -1,6 +1,5 @@
 #include "floors.h"
 
-#include "platform/adodb/adodb_p.h"
 #include "sheet_floor.h"
 
 namespace bench::floors {
@@ -13,23 +12,6 @@ std::string columnList(const QStringList& columns) {
   return names.join(u',').toStdString();
 }
 
-void deletePattern(void* pattern) { delete static_cast<adodb::LikePattern*>(pattern); }
-
-// like(pattern, text): Null when either is Null, the pattern kept by the engine while it is a
-// constant of the statement.
-void like(sqlite3_context* context, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
-    return;
-  auto* pattern = static_cast<adodb::LikePattern*>(sqlite3_get_auxdata(context, 0));
-  adodb::LikePattern* fresh = nullptr;
-  if (!pattern)
-    pattern = fresh = new adodb::LikePattern(
-        reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
-  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-  sqlite3_result_int(context, pattern->matches(text, sqlite3_value_bytes(argv[1])) ? 1 : 0);
-  if (fresh) sqlite3_set_auxdata(context, 0, fresh, deletePattern);
-}
-
 }  // namespace
 
 long readKeys(const QString& path) {
@@ -39,6 +21,17 @@ long readKeys(const QString& path) {
   while (sqlite3_step(stmt) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(stmt, 0));
   sqlite3_finalize(stmt);
   return long(keys.size());
+}
+
+long firstRecord(const QString& path, const QStringList& columns) {
+  Engine engine(path);
+  const long count = long(engine.number("select count(*) from CustomTable"));
+  sqlite3_stmt* stmt =
+      engine.prepare("select " + columnList(columns) + " from CustomTable order by ID limit 1");
+  if (sqlite3_step(stmt) == SQLITE_ROW)
+    for (int c = 0; c < int(columns.size()); ++c) sqlite3_column_text(stmt, c);
+  sqlite3_finalize(stmt);
+  return count;
 }
 
 RowReader::RowReader(Engine& engine, const QStringList& columns)
@@ -63,8 +56,6 @@ long RowReader::read(long long key) {
 
 long search(const QString& path, const QString& statement) {
   Engine engine(path);
-  sqlite3_create_function_v2(engine.db(), "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                             like, nullptr, nullptr, nullptr);
   sqlite3_stmt* stmt = engine.prepare(statement.toStdString());
   long rows = 0;
   for (; sqlite3_step(stmt) == SQLITE_ROW; ++rows) sqlite3_column_int64(stmt, 0);

@@ -16,6 +16,11 @@ namespace bench::floors {
 // the records and can move to any other needs. Returns how many it read.
 long readKeys(const QString& path);
 
+// What showing "Record 1 of N" needs: opens the file, counts the records
+// (`select count(*) from CustomTable`) and reads the columns of the first one
+// (`select ... from CustomTable order by ID limit 1`). Returns the count.
+long firstRecord(const QString& path, const QStringList& columns);
+
 // Reads one record's values of the given columns by its key, the statement prepared once.
 class RowReader {
  public:
@@ -31,8 +36,8 @@ class RowReader {
   int columns_;
 };
 
-// Runs the statement with a like() of its own (the application's matcher, adodb::LikePattern,
-// compiled once per statement) and steps every row, reading its key. Returns the rows.
+// Runs the statement as the engine alone runs it (its own LIKE, as the sqlite3 shell does) and
+// steps every row, reading its first column. Returns the rows.
 long search(const QString& path, const QString& statement);
 
 // Writes the columns of every record below a bold header row of captions to a new workbook at

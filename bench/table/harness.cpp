@@ -10,6 +10,7 @@
 #include "data/appdir.h"
 #include "editor/form1.h"
 #include "editor/main_module.h"
+#include "measure.h"
 
 namespace bench {
 
@@ -48,6 +49,8 @@ std::unique_ptr<Form1> Harness::openEditor(long records) {
           600000))
     throw std::runtime_error("the record editor shows \"" + e->lblRecord->caption().toStdString() +
                              "\", not \"" + first.toStdString() + "\"");
+  // On show means painted: the paint the build left for the event loop runs here.
+  QCoreApplication::processEvents();
   return editor;
 }
 
@@ -59,10 +62,29 @@ QStringList Harness::takeMessages() {
   return messages;
 }
 
+Harness::Waited Harness::takeWaited() {
+  Waited waited;
+  std::swap(waited, waited_);
+  return waited;
+}
+
 void Harness::look() {
   QWidget* modal = QApplication::activeModalWidget();
   if (!modal || !modal->isVisible()) return;
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    if (ready_ && !ready_(box)) {
+      if (!waiting_) {
+        waiting_ = true;
+        waitClock_.start();
+        waitCpu_ = threadCpuSeconds();
+      }
+      return;
+    }
+    if (waiting_) {
+      waiting_ = false;
+      waited_.seconds += double(waitClock_.nsecsElapsed()) / 1e9;
+      waited_.cpu += threadCpuSeconds() - waitCpu_;
+    }
     answer(box);
     return;
   }

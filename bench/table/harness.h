@@ -2,6 +2,7 @@
 // offscreen, every message box answered from a timer so that nothing waits for a person.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -35,6 +36,17 @@ class Harness {
   // What the message boxes answered so far said, and forgets them.
   QStringList takeMessages();
 
+  // A message box for which ready() is false is left on show until it is true, as a person reads
+  // a question whole before answering (the field delete's question is completed with a count
+  // while it is on show). None given: every box is answered at once.
+  void setAnswerWhen(std::function<bool(const QMessageBox*)> ready) { ready_ = std::move(ready); }
+  // How long boxes stood unanswered so far because they were not ready, in seconds and in
+  // processor seconds of this thread (what the application did meanwhile); forgets it.
+  struct Waited {
+    double seconds = 0, cpu = 0;
+  };
+  Waited takeWaited();
+
  private:
   void look();
   void answer(QMessageBox* box);
@@ -42,6 +54,11 @@ class Harness {
   QTimer watcher_;
   std::function<bool(QWidget*)> pending_;
   QStringList messages_;
+  std::function<bool(const QMessageBox*)> ready_;
+  bool waiting_ = false;
+  QElapsedTimer waitClock_;
+  double waitCpu_ = 0;
+  Waited waited_;
 };
 
 }  // namespace bench

@@ -47,11 +47,14 @@ QString duration(double seconds) {
   return QStringLiteral("%1 s").arg(seconds, 0, 'f', seconds < 10 ? 2 : 1);
 }
 
-QString ratio(const Outcome& o) {
-  if (o.figure < 0 || o.floor <= 0) return QStringLiteral("-");
-  const double r = o.figure / o.floor;
+QString ratio(double figure, double floor) {
+  if (figure < 0 || floor <= 0) return QStringLiteral("-");
+  const double r = figure / floor;
   return QStringLiteral("%1x").arg(r, 0, 'f', r < 10 ? 2 : r < 100 ? 1 : 0);
 }
+
+QString ratio(const Outcome& o) { return ratio(o.figure, o.floor); }
+QString cpuRatio(const Outcome& o) { return ratio(o.figureCpu, o.floorCpu); }
 
 QString megabytes(long kb, bool growth) {
   return (growth ? QStringLiteral("+") : QString()) +
@@ -257,9 +260,10 @@ void Driver::addFailure(const QString& step, long records, int fields, bool serv
 }
 
 void Driver::print(const Outcome& o) const {
-  std::printf("  %-34s %-6s %10s  floor %10s  %7s  %9s / %9s  peak %7s  %s\n",
+  std::printf("  %-34s %-6s %10s  floor %10s  %7s  CPU %10s / %10s %7s  %9s / %9s  peak %7s  %s\n",
               qPrintable(bench::stepLabel(o.step)), qPrintable(o.store), qPrintable(duration(o.figure)),
-              qPrintable(duration(o.floor)), qPrintable(ratio(o)),
+              qPrintable(duration(o.floor)), qPrintable(ratio(o)), qPrintable(duration(o.figureCpu)),
+              qPrintable(duration(o.floorCpu)), qPrintable(cpuRatio(o)),
               qPrintable(megabytes(o.figureKb, true)), qPrintable(megabytes(o.floorKb, true)),
               qPrintable(megabytes(o.peakKb, false)), qPrintable(o.note));
 }
@@ -271,9 +275,9 @@ QString Driver::markdown() const {
           .arg(QThread::idealThreadCount())
           .arg(args_.isEmpty() ? QString() : u' ' + args_.join(u' '));
   out += QStringLiteral(
-      "| Step | Records x fields | Store | Pelmora | Floor | Ratio | Memory, step | Memory, floor | "
-      "Peak | Notes |\n"
-      "|---|---|---|---|---|---|---|---|---|---|\n");
+      "| Step | Records x fields | Store | Pelmora | Floor | Ratio | CPU: Pelmora / floor | CPU ratio | "
+      "Memory, step | Memory, floor | Peak | Notes |\n"
+      "|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   // A step's sizes side by side, the 52-field table before the wide one, the server's row of a
   // size below the file's.
   std::vector<Outcome> rows = rows_;
@@ -284,12 +288,12 @@ QString Driver::markdown() const {
     return a.records != b.records ? a.records < b.records : a.store < b.store;
   });
   for (const Outcome& o : rows)
-    out += QStringLiteral("| %1 | %2 x %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 |\n")
+    out += QStringLiteral("| %1 | %2 x %3 | %4 | %5 | %6 | %7 | %8 / %9 | %10 | %11 | %12 | %13 | %14 |\n")
                .arg(bench::stepLabel(o.step), withSeparators(o.records))
                .arg(o.fields)
-               .arg(o.store, duration(o.figure), duration(o.floor), ratio(o),
-                    megabytes(o.figureKb, true), megabytes(o.floorKb, true),
-                    megabytes(o.peakKb, false), o.note);
+               .arg(o.store, duration(o.figure), duration(o.floor), ratio(o), duration(o.figureCpu),
+                    duration(o.floorCpu), cpuRatio(o), megabytes(o.figureKb, true))
+               .arg(megabytes(o.floorKb, true), megabytes(o.peakKb, false), o.note);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "measure.h"
 
 #include <malloc.h>
+#include <time.h>
 
 #include <QFile>
 #include <QLocale>
@@ -35,15 +36,23 @@ void resetPeak() {
 
 }  // namespace
 
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 void Meter::start() {
   malloc_trim(0);
   resetPeak();
   baseKb_ = statusKb("VmRSS:");
+  cpuBase_ = threadCpuSeconds();
   timer_.start();
 }
 
 void Meter::stop() {
   seconds_ = double(timer_.nsecsElapsed()) / 1e9;
+  cpuSeconds_ = threadCpuSeconds() - cpuBase_;
   growthKb_ = std::max(0L, statusKb("VmHWM:") - baseKb_);
   notePeak();
 }
@@ -62,13 +71,19 @@ Rounds::Rounds() {
   clock_.start();
 }
 
-void Outcome::addFigure(double seconds, long kb) {
-  figure = figure < 0 ? seconds : std::min(figure, seconds);
+namespace {
+void keepLeast(double& kept, double value) { kept = kept < 0 ? value : std::min(kept, value); }
+}  // namespace
+
+void Outcome::addFigure(double seconds, double cpu, long kb) {
+  keepLeast(figure, seconds);
+  keepLeast(figureCpu, cpu);
   figureKb = std::max(figureKb, kb);
 }
 
-void Outcome::addFloor(double seconds, long kb) {
-  floor = floor < 0 ? seconds : std::min(floor, seconds);
+void Outcome::addFloor(double seconds, double cpu, long kb) {
+  keepLeast(floor, seconds);
+  keepLeast(floorCpu, cpu);
   floorKb = std::max(floorKb, kb);
 }
 
@@ -83,6 +98,7 @@ QString Outcome::line() const {
                      store,                           QString::number(records),
                      QString::number(fields),
                      QString::number(figure, 'g', 9), QString::number(floor, 'g', 9),
+                     QString::number(figureCpu, 'g', 9), QString::number(floorCpu, 'g', 9),
                      QString::number(figureKb),       QString::number(floorKb),
                      QString::number(peakKb),         note}
       .join(u'\t');
@@ -90,17 +106,19 @@ QString Outcome::line() const {
 
 bool Outcome::parse(const QString& line, Outcome* out) {
   const QStringList parts = line.split(u'\t');
-  if (parts.size() != 11 || parts[0] != QLatin1String("RESULT")) return false;
+  if (parts.size() != 13 || parts[0] != QLatin1String("RESULT")) return false;
   out->step = parts[1];
   out->store = parts[2];
   out->records = parts[3].toLong();
   out->fields = parts[4].toInt();
   out->figure = parts[5].toDouble();
   out->floor = parts[6].toDouble();
-  out->figureKb = parts[7].toLong();
-  out->floorKb = parts[8].toLong();
-  out->peakKb = parts[9].toLong();
-  out->note = parts[10];
+  out->figureCpu = parts[7].toDouble();
+  out->floorCpu = parts[8].toDouble();
+  out->figureKb = parts[9].toLong();
+  out->floorKb = parts[10].toLong();
+  out->peakKb = parts[11].toLong();
+  out->note = parts[12];
   return true;
 }
 

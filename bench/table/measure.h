@@ -14,17 +14,25 @@ namespace bench {
 class Meter {
  public:
   void start();
-  // Ends the stretch; seconds() and growthKb() tell what it took.
+  // Ends the stretch; seconds(), cpuSeconds() and growthKb() tell what it took.
   void stop();
   double seconds() const { return seconds_; }
+  // The processor time of the thread that measures (the window thread, where the application's
+  // work runs), user and system: what the work cost whatever else the machine was doing.
+  double cpuSeconds() const { return cpuSeconds_; }
   long growthKb() const { return growthKb_; }
 
  private:
   QElapsedTimer timer_;
+  double cpuBase_ = 0;
   long baseKb_ = 0;
   double seconds_ = 0;
+  double cpuSeconds_ = 0;
   long growthKb_ = 0;
 };
+
+// The processor time the calling thread has used so far, in seconds.
+double threadCpuSeconds();
 
 // 1,000,000: a count as the table shows it.
 QString withSeparators(long n);
@@ -59,11 +67,13 @@ struct Outcome {
   long records = 0;
   int fields = 0;
   double figure = -1, floor = -1;  // seconds (a mean per action where the step says so)
+  double figureCpu = -1, floorCpu = -1;  // processor seconds, the same way
   long figureKb = 0, floorKb = 0, peakKb = 0;
   QString note;
 
-  void addFigure(double seconds, long kb);
-  void addFloor(double seconds, long kb);
+  // Each keeps the least time and the least processor time of the rounds, and the largest growth.
+  void addFigure(double seconds, double cpu, long kb);
+  void addFloor(double seconds, double cpu, long kb);
   void addNote(const QString& text);
   // One tab-separated line that starts with "RESULT".
   QString line() const;

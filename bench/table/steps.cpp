@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -19,6 +22,7 @@
 
 #include "backup/backup.h"
 #include "data/access1.h"
+#include "data/statements.h"
 #include "dataset.h"
 #include "designer/form2.h"
 #include "designer/form6.h"
@@ -99,6 +103,15 @@ QString serverStatement(const QString& statement) {
   return adodb::translateForServer(statement).text;
 }
 
+// The window's search statement as it is meant: the keys of the matching records (the window
+// lists keys and reads the rows on show), "select ID from CustomTable where ...".
+QString keysStatement(const QString& statement) {
+  static const QRegularExpression star(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  QString keys = statement;
+  return keys.replace(star, QStringLiteral("select ID from "));
+}
+
 // Times the work and notes its memory growth, as the application's share of a round or (floor)
 // as its floor's.
 void measure(Outcome& o, bool floor, double perAction, const std::function<void()>& work) {
@@ -107,48 +120,84 @@ void measure(Outcome& o, bool floor, double perAction, const std::function<void(
   work();
   meter.stop();
   if (floor)
-    o.addFloor(meter.seconds() / perAction, meter.growthKb());
+    o.addFloor(meter.seconds() / perAction, meter.cpuSeconds() / perAction, meter.growthKb());
   else
-    o.addFigure(meter.seconds() / perAction, meter.growthKb());
+    o.addFigure(meter.seconds() / perAction, meter.cpuSeconds() / perAction, meter.growthKb());
 }
 
-// Start-up: a new record editor until it shows its first record, against reading the keys.
-// The toolkit's own first-window costs fall in the first round only, which is kept as a note.
+// Start-up: a new record editor until it shows its first record, against what "Record 1 of N"
+// needs on the file (a count and the first record) and on the server what the application reads
+// there (every key). The toolkit's own first-window costs fall in the first round only, which is
+// kept as a note; on the file a note gives what reading every key takes.
 void startUp(Context& c, std::vector<Outcome>& out) {
   Outcome o = c.outcome("startup");
   Rounds rounds;
-  double cold = -1;
+  double cold = -1, keysTime = -1;
   while (rounds.another()) {
     std::unique_ptr<Form1> editor;
     measure(o, false, 1, [&] { editor = c.harness.openEditor(c.records); });
     if (cold < 0) cold = o.figure;
     editor->close();
     editor.reset();
-    long keys = 0;
+    long counted = 0;
     measure(o, true, 1, [&] {
-      keys = c.server ? floors::onServer::readKeys(c.database, c.serverTable)
-                      : floors::readKeys(c.database);
+      counted = c.server ? floors::onServer::readKeys(c.database, c.serverTable)
+                         : floors::firstRecord(c.database, pageColumns(c.fields, 0));
     });
-    if (keys != c.records)
-      o.addNote(QStringLiteral("floor read %1 keys").arg(withSeparators(keys)));
+    if (counted != c.records)
+      o.addNote(QStringLiteral("the floor counted %1").arg(withSeparators(counted)));
+    if (!c.server) {
+      QElapsedTimer clock;
+      clock.start();
+      floors::readKeys(c.database);
+      const double seconds = double(clock.nsecsElapsed()) / 1e9;
+      keysTime = keysTime < 0 ? seconds : std::min(keysTime, seconds);
+    }
   }
   o.addNote(QStringLiteral("the process's first round (toolkit cold) %1 s").arg(cold, 0, 'f', 3));
+  if (keysTime >= 0)
+    o.addNote(QStringLiteral("reading every key would take %1 s").arg(keysTime, 0, 'f', 3));
   out.push_back(o);
 }
+
+// The least time and processor time a step took over the rounds, with the paint of the window
+// after each action: a note beside a row whose figure leaves the paint out.
+struct Painted {
+  double seconds = -1, cpu = -1;
+  void measure(int actions, const std::function<void()>& act) {
+    Meter meter;
+    meter.start();
+    for (int i = 0; i < actions; ++i) {
+      act();
+      QCoreApplication::processEvents();  // the window paints what changed
+    }
+    meter.stop();
+    seconds = seconds < 0 ? meter.seconds() / actions : std::min(seconds, meter.seconds() / actions);
+    cpu = cpu < 0 ? meter.cpuSeconds() / actions : std::min(cpu, meter.cpuSeconds() / actions);
+  }
+  QString note(const char* what) const {
+    return QStringLiteral("with the window painted after each %1: %2 ms (processor %3 ms)")
+        .arg(QLatin1String(what))
+        .arg(seconds * 1000, 0, 'f', 3)
+        .arg(cpu * 1000, 0, 'f', 3);
+  }
+};
 
 // Next: the mean of many presses, against reading the same records' page columns by key.
 void nextPress(Context& c, std::vector<Outcome>& out) {
   Outcome o = c.outcome("next");
   auto editor = c.harness.openEditor(c.records);
   PageReader reader(c, 0);
-  const int presses = int(std::min(1000L, (c.records - 1) / 3));
+  const int presses = int(std::min(1000L, (c.records - 1) / 4));
+  const int paintedPresses = presses / 10;
   long shown = 1;
+  Painted painted;
   Rounds rounds;
   while (rounds.another()) {
+    const long from = shown;
     measure(o, false, presses, [&] {
       for (int i = 0; i < presses; ++i) editor->Check1[Form1::cmdNext]->press();
     });
-    const long from = shown;
     shown += presses;
     const QString expected = QStringLiteral("Record %1 of %2").arg(shown).arg(c.records);
     if (editor->lblRecord->caption() != expected)
@@ -156,8 +205,11 @@ void nextPress(Context& c, std::vector<Outcome>& out) {
     measure(o, true, presses, [&] {
       for (int i = 1; i <= presses; ++i) reader.read(from + i);
     });
+    painted.measure(paintedPresses, [&] { editor->Check1[Form1::cmdNext]->press(); });
+    shown += paintedPresses;
   }
-  o.addNote(QStringLiteral("mean of %1 presses").arg(presses));
+  o.addNote(QStringLiteral("mean of %1 presses, the controls filled, not painted").arg(presses));
+  o.addNote(painted.note("press"));
   out.push_back(o);
 }
 
@@ -168,18 +220,21 @@ void pageChange(Context& c, std::vector<Outcome>& out) {
   auto editor = c.harness.openEditor(c.records);
   PageReader first(c, 0), second(c, 1);
   constexpr int kChanges = 20;
+  auto change = [&] { editor->SSTab1->bar()->setCurrentIndex(1 - editor->SSTab1->tab()); };
+  Painted painted;
   Rounds rounds;
   while (rounds.another()) {
     measure(o, false, kChanges, [&] {
-      for (int i = 0; i < kChanges; ++i)
-        editor->SSTab1->bar()->setCurrentIndex(1 - editor->SSTab1->tab());
+      for (int i = 0; i < kChanges; ++i) change();
     });
+    painted.measure(kChanges, change);
     if (editor->SSTab1->tab() != 0) o.addNote(QStringLiteral("the page did not change"));
     measure(o, true, kChanges, [&] {
       for (int i = 0; i < kChanges; ++i) (i % 2 == 0 ? second : first).read(1);
     });
   }
-  o.addNote(QStringLiteral("mean of %1 changes").arg(kChanges));
+  o.addNote(QStringLiteral("mean of %1 changes, the page built and filled, not painted").arg(kChanges));
+  o.addNote(painted.note("change"));
   out.push_back(o);
 }
 
@@ -220,7 +275,7 @@ void searchWindow(Context& c, const char* id, const QString& text, std::vector<O
     measure(o, true, 1, [&] {
       found = c.server ? floors::onServer::search(c.database, c.serverTable,
                                                   serverStatement(statement))
-                       : floors::search(c.database, statement);
+                       : floors::search(c.database, keysStatement(statement));
     });
   }
   o.addNote(QStringLiteral("\"%1\": %2 rows listed").arg(text, withSeparators(listed)));
@@ -267,15 +322,6 @@ void reportPage1(Context& c, std::vector<Outcome>& out) {
   out.push_back(o);
 }
 
-// An identical copy of the file, on the disk before the floor runs: the engine's commit waits for
-// the file to be on the disk, and must not wait for the copy's own pages too.
-void copyToDisk(const QString& from, const QString& to) {
-  QFile::remove(to);
-  if (!QFile::copy(from, to)) throw std::runtime_error("cannot copy " + from.toStdString());
-  QFile copy(to);
-  if (copy.open(QIODevice::ReadWrite)) ::fsync(copy.handle());
-}
-
 // Types a new field into the field editor and presses OK, timed from the press.
 void addThroughFieldEditor(Context& c, Form6& list, Outcome& add) {
   c.harness.onNextModal([&](QWidget* modal) {
@@ -295,38 +341,54 @@ std::string fillNewField(const std::string& column) {
   return "UPDATE CustomTable SET " + column + " = 'value ' || ID";
 }
 
-// A field with a value in every record deleted through the field list, which keeps the values to
-// be put back, against the engine's ALTER TABLE DROP COLUMN of that field on a copy of the file.
-// The values kept are removed afterwards, so the database keeps its shape.
-void deleteFullField(Context& c, Form6& list, Outcome& full) {
-  const QString copy = QDir(c.folder).filePath(QStringLiteral("copy.mdb"));
-  const std::string column = "[" + kNewField.toStdString() + "]";
-  copyToDisk(c.database, copy);
-  {
-    Engine engine(copy);
-    engine.exec("ALTER TABLE CustomTable ADD COLUMN " + column + " TEXT");
-    engine.exec(fillNewField(column));
-    measure(full, true, 1, [&] { engine.exec("ALTER TABLE CustomTable DROP COLUMN " + column); });
-  }
-  QFile::remove(copy);
-  const int before = list.ListView1->rowCount();
-  Outcome unused = c.outcome("field-add");
-  addThroughFieldEditor(c, list, unused);
-  if (list.ListView1->rowCount() != before + 1) {
-    full.addNote(QStringLiteral("the field was not added"));
-    return;
-  }
-  Engine(c.database).exec(fillNewField(column));
-  list.ListView1->selectRow(before);
-  measure(full, false, 1, [&] { list.Check3->press(); });
-  if (list.ListView1->rowCount() != before) full.addNote(QStringLiteral("the field was not deleted"));
-  Engine live(c.database);
-  live.exec("DELETE FROM DeletedValues");
-  live.exec("DELETE FROM DeletedEntries");
+const std::string kNewColumn = "[" + kNewField.toStdString() + "]";
+
+// Delete Selected Field pressed for the field in the given row of the list, timed from the press
+// to its end, without the time its question stood on show while the records were counted (a
+// person reads the question, with the count, before answering; the harness answers once the
+// count is in it). Returns how long the question stood so, in seconds.
+double pressDelete(Context& c, Form6& list, int row, Outcome& o) {
+  list.ListView1->selectRow(row);
+  c.harness.takeWaited();
+  Meter meter;
+  meter.start();
+  list.Check3->press();
+  meter.stop();
+  const Harness::Waited waited = c.harness.takeWaited();
+  o.addFigure(meter.seconds() - waited.seconds, meter.cpuSeconds() - waited.cpu, meter.growthKb());
+  // The copy made before the delete goes, so that the disk holds one database at a time.
+  QDir(backup::folderOf(c.database)).removeRecursively();
+  return waited.seconds;
 }
 
-// A field added and deleted again through the field list and the field editor (so the
-// database keeps its shape), against the engine's ALTER TABLE on a copy of the file.
+// The parts of the delete of a field with a value in every record, each alone: the checked copy
+// made before it (backup::makeCopy) and the statement that keeps the values to be put back (the
+// application's own text, run on the engine). The copy is made first, so that keeping the values
+// changes the file after it: the press after them makes its copy again, as it would for a user.
+void measureDeleteParts(Context& c, double* copySeconds, double* keepSeconds) {
+  {
+    adodb::Connection connection;
+    connection.Open(Access1::buildConnectionString(c.database));
+    QElapsedTimer clock;
+    clock.start();
+    backup::makeCopy(connection, 1);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    *copySeconds = *copySeconds < 0 ? seconds : std::min(*copySeconds, seconds);
+    QDir(backup::folderOf(c.database)).removeRecursively();
+  }
+  Engine engine(c.database);
+  QElapsedTimer clock;
+  clock.start();
+  engine.exec(sql::keepFieldValues(0, kNewField).toStdString());
+  const double seconds = double(clock.nsecsElapsed()) / 1e9;
+  *keepSeconds = *keepSeconds < 0 ? seconds : std::min(*keepSeconds, seconds);
+  engine.exec("DELETE FROM DeletedValues WHERE EntryID = 0");
+}
+
+// A field added and deleted again through the field list and the field editor, empty and then
+// with a value in every record (the database keeps its shape: the values kept are removed
+// afterwards), against the engine's ALTER TABLE on the same file: ADD COLUMN, then DROP COLUMN
+// of the empty column, and of the column given the same values.
 void fieldAddDelete(Context& c, std::vector<Outcome>& out) {
   Outcome add = c.outcome("field-add"), drop = c.outcome("field-delete");
   Outcome full = c.outcome("field-delete-full");
@@ -334,35 +396,52 @@ void fieldAddDelete(Context& c, std::vector<Outcome>& out) {
   Form6 list(editor.get());
   list.Form_Load();
   list.show();
-  const QString copy = QDir(c.folder).filePath(QStringLiteral("copy.mdb"));
+  c.harness.setAnswerWhen(
+      [](const QMessageBox* box) { return !box->text().contains(QLatin1String("Counting")); });
+  double asked = 0, askedFull = 0, copySeconds = -1, keepSeconds = -1;
   Rounds rounds;
   while (rounds.another()) {
-    copyToDisk(c.database, copy);
     {
-      Engine engine(copy);
-      const std::string column = "[" + kNewField.toStdString() + "]";
-      measure(add, true, 1,
-              [&] { engine.exec("ALTER TABLE CustomTable ADD COLUMN " + column + " TEXT"); });
-      measure(drop, true, 1, [&] { engine.exec("ALTER TABLE CustomTable DROP COLUMN " + column); });
+      Engine engine(c.database);
+      measure(add, true, 1, [&] { engine.exec("ALTER TABLE CustomTable ADD COLUMN " + kNewColumn + " TEXT"); });
+      measure(drop, true, 1, [&] { engine.exec("ALTER TABLE CustomTable DROP COLUMN " + kNewColumn); });
+      engine.exec("ALTER TABLE CustomTable ADD COLUMN " + kNewColumn + " TEXT");
+      engine.exec(fillNewField(kNewColumn));
+      measure(full, true, 1, [&] { engine.exec("ALTER TABLE CustomTable DROP COLUMN " + kNewColumn); });
     }
-    QFile::remove(copy);
-
     const int before = list.ListView1->rowCount();
     addThroughFieldEditor(c, list, add);
     if (list.ListView1->rowCount() != before + 1) {
       add.addNote(QStringLiteral("the field was not added"));
       break;
     }
-    list.ListView1->selectRow(before);
-    measure(drop, false, 1, [&] { list.Check3->press(); });
+    asked = std::max(asked, pressDelete(c, list, before, drop));
     if (list.ListView1->rowCount() != before) {
       drop.addNote(QStringLiteral("the field was not deleted"));
       break;
     }
-    deleteFullField(c, list, full);
+    Outcome unused = c.outcome("field-add");
+    addThroughFieldEditor(c, list, unused);
+    Engine(c.database).exec(fillNewField(kNewColumn));
+    measureDeleteParts(c, &copySeconds, &keepSeconds);
+    askedFull = std::max(askedFull, pressDelete(c, list, before, full));
+    if (list.ListView1->rowCount() != before) full.addNote(QStringLiteral("the field was not deleted"));
+    Engine live(c.database);
+    live.exec("DELETE FROM DeletedValues");
+    live.exec("DELETE FROM DeletedEntries");
   }
-  drop.addNote(QStringLiteral("an empty field, just added"));
-  full.addNote(QStringLiteral("its values kept to be put back"));
+  c.harness.setAnswerWhen(nullptr);
+  auto question = [](double seconds) {
+    return QStringLiteral("the question stood on show %1 s while the records were counted (left out)")
+        .arg(seconds, 0, 'f', 3);
+  };
+  drop.addNote(QStringLiteral("an empty field, just added: no copy first"));
+  drop.addNote(question(asked));
+  full.addNote(QStringLiteral("its values kept to be put back, a checked copy made first"));
+  full.addNote(question(askedFull));
+  full.addNote(QStringLiteral("alone: the checked copy %1 s, keeping the values %2 s")
+                   .arg(copySeconds, 0, 'f', 2)
+                   .arg(keepSeconds, 0, 'f', 2));
   list.close();
   out.push_back(add);
   out.push_back(drop);

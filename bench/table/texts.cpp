@@ -424,6 +424,10 @@ void RowWriter::text(Kind kind, const Column& column, std::string& out) {
     case Kind::Remark:
       sentences(out, 1);
       break;
+    case Kind::FileRef:
+      out += "R-";
+      appendNumber(out, id_, 7);
+      break;
     case Kind::Number:
       appendNumber(out, below(12));
       break;

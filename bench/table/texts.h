@@ -34,6 +34,7 @@ enum class Kind {
   Website,
   Note,
   Remark,
+  FileRef,
   Number,
   Words,
   Handle,

@@ -7,6 +7,7 @@
 #include "platform/adodb/catalog.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -119,13 +120,38 @@ adodb::Connection createDatabase(const QString& path) {
 }
 
 long filledRecords(adodb::Connection& connection, const QString& caption) {
+  const std::unique_ptr<FilledCount> count = FilledCount::of(connection, caption);
+  if (!count) return -1;
+  while (!count->step()) {
+  }
+  return count->filled();
+}
+
+std::unique_ptr<FilledCount> FilledCount::of(adodb::Connection& connection, const QString& caption) {
   if (caption.isEmpty() || !recordColumns(connection).contains(caption, Qt::CaseInsensitive))
-    return -1;
+    return nullptr;
   // A column another definition names too stays with its values.
-  if (countNamed(catalogue::read(connection), caption) > 1) return -1;
+  if (countNamed(catalogue::read(connection), caption) > 1) return nullptr;
+  return std::unique_ptr<FilledCount>(new FilledCount(connection, caption));
+}
+
+FilledCount::FilledCount(adodb::Connection& connection, const QString& caption)
+    : connection_(connection), caption_(caption), ranges_(connection) {}
+
+bool FilledCount::step() {
+  if (finished()) return true;
+  QElapsedTimer timer;
+  timer.start();
+  qint64 low = 0, high = 0;
+  ranges_.next(&low, &high);
   adodb::Recordset count;
-  count.Open(sql::filledCount(caption), connection, adodb::adOpenStatic, adodb::adLockReadOnly);
-  return long(count.Fields(0).Value().toLongLong());
+  count.Open(sql::filledCountStep(caption_, low, high), connection_, adodb::adOpenStatic,
+             adodb::adLockReadOnly);
+  filled_ += long(count.Fields(0).Value().toLongLong());
+  held_ += long(count.Fields(1).Value().toLongLong());
+  count.Close();
+  ranges_.took(timer.elapsed());
+  return finished();
 }
 
 QStringList recordColumns(adodb::Connection& connection) {

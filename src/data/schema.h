@@ -1,10 +1,13 @@
 // The tables of a new database, and the database tool's routines that make them.
 #pragma once
 
+#include "data/key_ranges.h"
 #include "platform/adodb/adodb.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace schema {
 
@@ -69,6 +72,27 @@ Deleted deleteField(adodb::Connection& connection, int row, const QString& capti
 // the records have no column of that name, or when another definition names it too (deleting
 // the field then leaves the column). Raises adodb::Error.
 long filledRecords(adodb::Connection& connection, const QString& caption);
+
+// The same count made a range of record keys at a time, each step short, so that the question it
+// is for can be on show, and answered, while it is made (a large table takes seconds to read).
+class FilledCount {
+ public:
+  // Null when there is nothing to count (see filledRecords). Raises adodb::Error.
+  static std::unique_ptr<FilledCount> of(adodb::Connection& connection, const QString& caption);
+  // Counts the next range of records; true once all are counted. Raises adodb::Error.
+  bool step();
+  bool finished() const { return ranges_.finished(); }
+  long filled() const { return filled_; }  // neither Null nor the empty text
+  long held() const { return held_; }      // anything but Null: what deleting the field keeps
+
+ private:
+  FilledCount(adodb::Connection& connection, const QString& caption);
+  adodb::Connection connection_;
+  QString caption_;
+  data::KeyRanges ranges_;
+  long filled_ = 0;
+  long held_ = 0;
+};
 
 // The record table's column names in "select *" order, ID first, as the file holds them now.
 QStringList recordColumns(adodb::Connection& connection);

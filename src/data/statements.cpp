@@ -76,9 +76,15 @@ QString columnDrop(const QString& name) {
   return QStringLiteral("ALTER TABLE `CustomTable` DROP COLUMN ") + bracketed(name);
 }
 
-QString filledCount(const QString& name) {
-  return QStringLiteral("select count(*) from CustomTable where ") + bracketed(name) +
-         QStringLiteral(" <> ''");
+QString filledCountStep(const QString& name, qint64 low, qint64 high) {
+  const QString column = bracketed(name);
+  // The records holding a text that is not empty, and those holding any value (an empty text
+  // too): two counts over one range of keys, both within the shapes every store runs.
+  return QStringLiteral("select (select count(*) from CustomTable where ID >= %2 and ID <= %3 and "
+                        "%1 <> ''), count(%1) from CustomTable where ID >= %2 and ID <= %3")
+      .arg(column)
+      .arg(low)
+      .arg(high);
 }
 
 QString definitionDelete(const QString& name) {

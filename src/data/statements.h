@@ -40,8 +40,9 @@ QString definitionInsert(const QString& caption, const QString& type, const QStr
 QString definitionUpdate(const QString& type, const QString& size, const QString& values,
                          const QString& caption);
 QString columnDrop(const QString& name);
-// How many records hold something (neither Null nor the empty text) in the column.
-QString filledCount(const QString& name);
+// Of the records with keys from low to high (both included): how many hold something in the
+// column (neither Null nor the empty text), and how many hold anything but Null.
+QString filledCountStep(const QString& name, qint64 low, qint64 high);
 QString definitionDelete(const QString& name);
 // The criterion that finds a record by its number.
 QString recordLocate(const QString& id);

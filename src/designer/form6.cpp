@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QShortcut>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <vector>
 
@@ -204,11 +205,14 @@ void Form6::Check3_Click() {
   const int row = fieldRow();
   if (row < 0) return;
   const QString caption = ListView1->text(row);
-  if (!confirmDelete(row, caption)) return;
+  bool holdsValues = true;
+  if (!confirmDelete(row, caption, &holdsValues)) return;
   schema::Deleted deleted;
   try {
     deleted = watched(deletingWhat(caption, row), [&] {
-      backup::beforeBigChange(mConnection);
+      // A copy before a field that holds values goes; the values are kept with the field all
+      // the same (also those another user may have typed since they were counted).
+      if (holdsValues) backup::beforeBigChange(mConnection);
       return schema::deleteField(mConnection, row, caption);
     });
   } catch (const adodb::Error& e) {
@@ -233,32 +237,62 @@ QString Form6::deletingWhat(const QString& caption, int row) {
                            : tr("Deleting the field \"%1\"...").arg(caption);
 }
 
-// Deleting a field drops its values in every record: asked first, No being the default.
-bool Form6::confirmDelete(int row, const QString& caption) {
-  long filled = -1;
+// Deleting a field drops its values in every record: asked first, No being the default. The
+// records that hold a value are counted while the question is on show, a short step at a time,
+// and the question then says how many: a large table is asked about at once, not after it was
+// read whole (a small one is counted before the question comes). *holdsValues is false when the
+// count was made and found no value, not even an empty text.
+bool Form6::confirmDelete(int row, const QString& caption, bool* holdsValues) {
+  std::unique_ptr<schema::FilledCount> count;
+  // A count that fails is left out: the question is asked all the same, and the delete then
+  // says what it meets.
+  auto countStep = [&] {
+    try {
+      return count->step();
+    } catch (const adodb::Error&) {
+      count.reset();
+      return true;
+    }
+  };
   try {
-    filled = watched(tr("Counting the records that hold the field..."),
-                     [&] { return schema::filledRecords(mConnection, caption); });
-  } catch (const adodb::Error& e) {
-    if (e.Number() == adodb::errors::OperationCancelled) return false;
-    // The question is asked all the same, without the count; the delete then says what it meets.
+    count = schema::FilledCount::of(mConnection, caption);
+  } catch (const adodb::Error&) {
   }
-  // A field no record fills loses nothing but itself.
-  QString text;
-  if (caption.isEmpty())
-    text = filled <= 0 ? tr("Delete the field in row %1?").arg(row + 1)
-                       : tr("Delete the field in row %1 and its values in %Ln record(s)?", nullptr,
-                            int(filled))
-                             .arg(row + 1);
-  else
-    text = filled <= 0 ? tr("Delete the field \"%1\"?").arg(caption)
-                       : tr("Delete the field \"%1\" and its values in %Ln record(s)?", nullptr,
-                            int(filled))
-                             .arg(caption);
-  QMessageBox question(QMessageBox::Question, tr("Question"), text,
+  if (count) countStep();
+  auto text = [&] {
+    const bool numbered = caption.isEmpty();
+    if (count && !count->finished())
+      return numbered ? tr("Delete the field in row %1 and its values?\n\nCounting the records "
+                           "that hold a value...")
+                            .arg(row + 1)
+                      : tr("Delete the field \"%1\" and its values?\n\nCounting the records "
+                           "that hold a value...")
+                            .arg(caption);
+    const qlonglong filled = count ? count->filled() : 0;
+    if (filled == 0)  // a field no record fills loses nothing but itself
+      return numbered ? tr("Delete the field in row %1?").arg(row + 1)
+                      : tr("Delete the field \"%1\"?").arg(caption);
+    return numbered ? tr("Delete the field in row %1 and its values in %Ln record(s)?", nullptr,
+                         int(filled))
+                          .arg(row + 1)
+                    : tr("Delete the field \"%1\" and its values in %Ln record(s)?", nullptr,
+                         int(filled))
+                          .arg(caption);
+  };
+  QMessageBox question(QMessageBox::Question, tr("Question"), text(),
                        QMessageBox::Yes | QMessageBox::No, this);
   question.setDefaultButton(QMessageBox::No);
-  return question.exec() == QMessageBox::Yes;
+  QTimer counting;
+  connect(&counting, &QTimer::timeout, &question, [&] {
+    if (!countStep()) return;
+    counting.stop();
+    question.setText(text());
+  });
+  if (count && !count->finished()) counting.start(0);
+  const bool yes = question.exec() == QMessageBox::Yes;
+  counting.stop();
+  *holdsValues = !(count && count->finished() && count->held() == 0);
+  return yes;
 }
 
 QString Form6::deleteCancelled(const QString& caption, int row) {

@@ -70,7 +70,7 @@ class Form6 : public QDialog {
   static QString deletingWhat(const QString& caption, int row);
   template <typename Work>
   auto watched(const QString& what, Work work);
-  bool confirmDelete(int row, const QString& caption);
+  bool confirmDelete(int row, const QString& caption, bool* holdsValues);
   // What the user is told when a deleted definition had no column to drop.
   static QString columnWasGone(const QString& caption, int row);
   static QString deleteCancelled(const QString& caption, int row);

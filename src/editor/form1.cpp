@@ -1,6 +1,8 @@
 #include "editor/form1.h"
 #include "editor/server_wait.h"
 
+#include <QFont>
+
 #include "data/access1.h"
 #include "data/appdir.h"
 #include "editor/globals.h"
@@ -31,8 +33,18 @@ ui::PushCheck* makeButton(QWidget* parent) {
   return b;
 }
 
+// Values are shown by the thousand while browsing, and each is laid out as it comes: the toolkit
+// shapes a text (kerning, ligatures) only where its script needs it (Arabic, Indic scripts...),
+// not for the Latin texts most values are.
+void shapeOnlyWhereNeeded(QWidget* w) {
+  QFont font;
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  w->setFont(font);
+}
+
 QLineEdit* makeText1(QWidget* parent) {
   auto* t = new QLineEdit(parent);
+  shapeOnlyWhereNeeded(t);
   t->setMaxLength(INT_MAX);  // a stored text is never cut to fit the box
   ui::makeSystemWindowColour(t);
   ui::makeLegibleWhenDisabled(t);
@@ -41,6 +53,7 @@ QLineEdit* makeText1(QWidget* parent) {
 
 QPlainTextEdit* makeText2(QWidget* parent) {
   auto* t = new editor::MultiLineBox(parent);
+  shapeOnlyWhereNeeded(t);
   t->setTabChangesFocus(true);
   t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   ui::makeSystemWindowColour(t);
@@ -57,6 +70,7 @@ ui::ValueCheckBox* makeCheck2(QWidget* parent) {
 
 ui::ListCombo* makeCombo1(QWidget* parent) {
   auto* c = new ui::ListCombo(parent);
+  shapeOnlyWhereNeeded(c);
   ui::makeSystemWindowColour(c);
   ui::makeLegibleWhenDisabled(c);
   return c;

@@ -68,6 +68,11 @@ class Form1 : public QWidget {
   adodb::Recordset mRSRecords;
   qint32 mIndex = 0;
   QList<QWidget*> mControls;  // value controls of the page on show, in field order
+  // The record column each of mControls is bound to (-1: none), once the page is bound
+  // (bindColumns); empty until then.
+  QList<int> mControlColumns;
+  // The column a value control of the page on show is bound to; -1 for one not bound.
+  int columnOf(const QWidget* control) const;
   // The record column of each field on the page on show (its caption is Label1[k]), -1 for a
   // field whose column is missing from the table.
   QList<int> mPageColumns;
@@ -171,7 +176,7 @@ class Form1 : public QWidget {
   // Command bar.
   void Check1_Click(int index);
   void switchBar(bool editing);
-  bool readyToMove();
+  void browse(const std::function<void()>& move);
   void moveAndShow(const std::function<void()>& move);
   void showCurrentRecord();
   void firstRecord();

@@ -7,15 +7,19 @@
 
 namespace {
 
-// The column a value control is bound to on the given page: its field's place on the page.
+// The column a value control not bound yet stands for on the given page: its field's place on
+// the page.
 int pageColumn(const QWidget* control, int page, int fallbackPlace) {
-  const QVariant column = control->property("column");
-  if (column.isValid()) return column.toInt();
   const QVariant place = control->property("pagePlace");
   return page * Form1::kFieldsPerPage + (place.isValid() ? place.toInt() : fallbackPlace);
 }
 
 }  // namespace
+
+int Form1::columnOf(const QWidget* control) const {
+  const qsizetype k = mControls.indexOf(control);
+  return k >= 0 && k < mControlColumns.size() ? mControlColumns[k] : -1;
+}
 
 QString Form1::nullToText(const QVariant& value) {
   return value.isNull() ? QString() : value.toString();
@@ -31,10 +35,11 @@ void Form1::setFieldsData() {
   const int page = SSTab1->tab();
   // The key comes with every move, so it costs no read; it names the record after it is deleted.
   const QVariant key = mRSRecords.Fields(0).Value();
+  const bool bound = mControlColumns.size() == mControls.size();
   QStringList values;
   values.reserve(mControls.size());
   for (int k = 1; k <= mControls.size(); ++k) {
-    const int c = pageColumn(mControls[k - 1], page, k);
+    const int c = bound ? mControlColumns[k - 1] : pageColumn(mControls[k - 1], page, k);
     // A field without a column has nothing to show.
     values << (c < 0 ? QString() : nullToText(mRSRecords.Fields(c).Value()));
   }
@@ -50,11 +55,12 @@ void Form1::storeFieldsData(qint16 page) {
   // A store the database refused left its values in the record buffer; those still changed are
   // stored again below, and one changed back since must not be written with them.
   if (mRSRecords.EditMode() == adodb::adEditInProgress) mRSRecords.CancelUpdate();
+  const bool bound = mControlColumns.size() == mControls.size();
   QList<adodb::Field> columns;
   QStringList values;
   for (int k = 1; k <= mControls.size(); ++k) {
     QWidget* control = mControls[k - 1];
-    const int c = pageColumn(control, page, k);
+    const int c = bound ? mControlColumns[k - 1] : pageColumn(control, page, k);
     if (c < 0) continue;  // nor anywhere to store to
     if (!everything && !editor::isChanged(control)) continue;
     columns << mRSRecords.Fields(c);  // a column gone fails here
@@ -71,8 +77,8 @@ void Form1::clearFields() {
 
 void Form1::enableFields(bool enabled) {
   // A field without a column stays read-only: nothing typed there could be saved.
-  auto editable = [enabled](QWidget* w) {
-    editor::setEditable(w, enabled && w->property("column").toInt() >= 0);
+  auto editable = [this, enabled](QWidget* w) {
+    editor::setEditable(w, enabled && columnOf(w) >= 0);
   };
   for (QWidget* w : Text1.elements()) editable(w);
   for (QWidget* w : Text2.elements()) editable(w);

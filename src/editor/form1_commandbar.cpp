@@ -83,37 +83,45 @@ void Form1::showCurrentRecord() {
   mIndex = static_cast<qint32>(mRSRecords.AbsolutePosition());
 }
 
-// Records to move in, on a form that matches the fields as they are now.
-bool Form1::readyToMove() { return hasRecords(mRSRecords) && keepUpWithFields(false); }
+// A move in the records, on a form that matches the fields as they are now. The check of the
+// fields and the move read one state of the database (on a file: one read a press); when another
+// user changed the fields, the form is built again first, outside that read (it may ask).
+void Form1::browse(const std::function<void()>& move) {
+  if (!hasRecords(mRSRecords)) return;
+  {
+    const adodb::ReadTogether read(mConnection);
+    if (!fieldsChangedElsewhere()) {
+      moveAndShow(move);
+      return;
+    }
+  }
+  if (rebuildForOtherUser(static_cast<qint16>(SSTab1->tab()), false)) moveAndShow(move);
+}
 
 // No move is skipped for a count the records were opened with: only a move learns of records
 // other users added or deleted since.
 void Form1::firstRecord() {
-  if (!readyToMove()) return;
-  moveAndShow([this] { mRSRecords.MoveFirst(); });
+  browse([this] { mRSRecords.MoveFirst(); });
 }
 
 // Without a record on show (the table was empty) the records others added since are reached
 // from the end the button walks from.
 void Form1::previousRecord() {
-  if (!readyToMove()) return;
-  moveAndShow([this] {
+  browse([this] {
     if (mRSRecords.IsBOF()) mRSRecords.MoveLast();
     else mRSRecords.MovePrevious();
   });
 }
 
 void Form1::nextRecord() {
-  if (!readyToMove()) return;
-  moveAndShow([this] {
+  browse([this] {
     if (mRSRecords.IsEOF()) mRSRecords.MoveFirst();
     else mRSRecords.MoveNext();
   });
 }
 
 void Form1::lastRecord() {
-  if (!readyToMove()) return;
-  moveAndShow([this] { mRSRecords.MoveLast(); });
+  browse([this] { mRSRecords.MoveLast(); });
 }
 
 void Form1::focusFirstControl() {

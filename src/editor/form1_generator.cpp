@@ -92,6 +92,27 @@ void pause(int ms) {
   loop.exec();
 }
 
+// A page's controls are taken away, made and filled in many steps, with the event loop run after
+// each: the frame that holds them is painted once, when they are all there, not at every step.
+// The rest of the window ("Loading Fields...") paints as usual.
+class FrameFreeze {
+ public:
+  explicit FrameFreeze(QWidget* frame) : frame_(frame), frozen_(frame->updatesEnabled()) {
+    frame_->setUpdatesEnabled(false);
+  }
+  ~FrameFreeze() { thaw(); }
+  FrameFreeze(const FrameFreeze&) = delete;
+  FrameFreeze& operator=(const FrameFreeze&) = delete;
+  void thaw() {
+    if (frozen_) frame_->setUpdatesEnabled(true);
+    frozen_ = false;
+  }
+
+ private:
+  QWidget* frame_;
+  bool frozen_;
+};
+
 }  // namespace
 
 std::vector<schema::FieldDefinition> Form1::readFields() { return catalogue::read(mConnection); }
@@ -150,6 +171,7 @@ void Form1::layoutPage(const std::vector<schema::FieldDefinition>& fields, qint1
   int counts[kValueTypes] = {0, 0, 0, 0};
   QList<QWidget*> column1;  // what column 2's captions must not run over
   mControls.clear();
+  mControlColumns.clear();
   const size_t first = size_t(tab) * kFieldsPerPage;
   for (int k = 0; k < kFieldsPerPage && first + size_t(k) < fields.size(); ++k) {
     const schema::FieldDefinition& field = fields[first + size_t(k)];
@@ -213,6 +235,7 @@ bool Form1::waitForRecordTable() {
   QElapsedTimer waited;
   waited.start();
   while (!Access1::tableExists(database, QStringLiteral("CustomTable"))) {
+    Frame1->setUpdatesEnabled(true);  // a wait the user sees: the frame as it is, not as it was
     ui::DoEvents();
     ui::DoEvents();
     if (unloaded_) return false;
@@ -272,9 +295,10 @@ void Form1::bindColumns(const std::vector<schema::FieldDefinition>& fields, qint
         shown, std::vector<int>(mPageColumns.begin(), mPageColumns.end()));
     if (!broken.isEmpty()) tellBrokenFields(broken);
   }
+  mControlColumns.clear();
   for (QWidget* control : mControls) {
     const int column = mPageColumns.value(control->property("pagePlace").toInt() - 1, -1);
-    control->setProperty("column", column);
+    mControlColumns << column;
     if (column < 0) control->setEnabled(false);
   }
 }
@@ -318,10 +342,13 @@ Form1::BuildOutcome Form1::fullBuild(qint16 tab) {
   ++fullBuilds_;
   Label2->show();
   mBuilding = Globals::vbTrue;
-  auto finish = [this] {
+  FrameFreeze freeze(Frame1);
+  auto finish = [this, &freeze] {
     mBuilding = Globals::vbFalse;
     Label2->hide();
     ui::DoEvents();
+    // The page is painted with the window's next paint, once, as after a move.
+    freeze.thaw();
     mTabSwitch = Globals::vbFalse;
     Globals::gFieldsChanged = Globals::vbFalse;
     Label2->hide();
@@ -359,6 +386,7 @@ Form1::BuildOutcome Form1::fullBuild(qint16 tab) {
 
 void Form1::buildPageControls(qint16 tab) {
   const std::vector<schema::FieldDefinition> fields = readFields();
+  const FrameFreeze freeze(Frame1);
   hideTemplates();
   Text1[0]->clear();
   Text2[0]->clear();

@@ -98,9 +98,9 @@ bool Form1::keepUpWithFields(bool writing) {
 QList<Form1::TypedValue> Form1::typedValues() const {
   QList<TypedValue> out;
   for (const QWidget* control : mControls) {
-    const QVariant column = control->property("column");
-    if (!column.isValid() || column.toInt() < 0) continue;
-    out << TypedValue{mRSRecords.FieldName(column.toInt()), control->accessibleName(),
+    const int column = columnOf(control);
+    if (column < 0) continue;
+    out << TypedValue{mRSRecords.FieldName(column), control->accessibleName(),
                       editor::typedValue(control), mEditMode && editor::isChanged(control)};
   }
   return out;
@@ -144,7 +144,7 @@ QStringList Form1::putBackTyped(const QList<TypedValue>& values, bool adding, bo
 
 QWidget* Form1::controlOfColumn(const QString& name) const {
   for (QWidget* control : mControls) {
-    const int column = control->property("column").toInt();
+    const int column = columnOf(control);
     if (column >= 0 && mRSRecords.FieldName(column).compare(name, Qt::CaseInsensitive) == 0)
       return control;
   }

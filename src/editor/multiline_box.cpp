@@ -76,6 +76,21 @@ bool isSeam(const QTextBlock& block) {
          format.stringProperty(kBreakBefore).isEmpty();
 }
 
+// Whether every line break of the text is a line feed and no paragraph is long enough to be held
+// in pieces: then the toolkit's own plain text stands for the text exactly (each paragraph for
+// itself, each break before one for the typed break, a line feed), and it goes in at once.
+bool plainLines(const QString& text) {
+  qsizetype paragraph = 0;
+  for (const QChar c : text) {
+    if (c == u'\n') {
+      paragraph = 0;
+    } else if (endsParagraph(c) || ++paragraph > MultiLineBox::kPieceChars) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {}
@@ -93,6 +108,12 @@ void MultiLineBox::showText(const QString& text, const QString& whole) {
   typedBreak_ = firstBreak < whole.size() && breakLength(whole, firstBreak) == 2
                     ? QStringLiteral("\r\n")
                     : QStringLiteral("\n");
+  if (typedBreak_.size() == 1 && plainLines(text)) {
+    document()->setPlainText(text);  // one edit, one layout, no undo history
+    setTextCursor(QTextCursor(document()));
+    document()->setModified(false);
+    return;
+  }
   setPlainText(QString());  // the cursor, the scrolling and the undo history start again
   document()->setUndoRedoEnabled(false);
   QTextCursor cursor(document());

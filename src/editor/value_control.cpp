@@ -4,6 +4,7 @@
 #include "ui/controls.h"
 #include "ui/vbtext.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -13,12 +14,36 @@ namespace editor {
 
 namespace {
 
-// What the control stood for right after its value was shown.
-const char kShown[] = "pelmoraShown";
-// A long text the control stands for while it shows only its start, and that start as the
-// control holds it.
-const char kWhole[] = "pelmoraWhole";
-const char kStart[] = "pelmoraStart";
+// What is kept beside a value control (not in properties of its own: looking a property up by
+// its name costs more than showing a short value).
+struct Kept {
+  QVariant shown;  // what the control stood for right after its value was shown
+  // A long text the control stands for while it shows only its start, and that start as the
+  // control holds it.
+  bool part = false;
+  QString whole, start;
+};
+
+QHash<const QWidget*, Kept>& keptByControl() {
+  static QHash<const QWidget*, Kept> kept;
+  return kept;
+}
+
+const Kept* keptOf(const QWidget* control) {
+  const auto& all = keptByControl();
+  const auto at = all.constFind(control);
+  return at == all.constEnd() ? nullptr : &*at;
+}
+
+Kept& keep(QWidget* control) {
+  auto& all = keptByControl();
+  auto at = all.find(control);
+  if (at == all.end()) {
+    at = all.insert(control, Kept());
+    QObject::connect(control, &QObject::destroyed, [control] { keptByControl().remove(control); });
+  }
+  return *at;
+}
 
 // The text a text box holds, every character as it stands for it (textOf is for the eye).
 QString heldText(const QWidget* control) {
@@ -27,18 +52,21 @@ QString heldText(const QWidget* control) {
 }
 
 bool showsStart(const QWidget* control) {
-  return control->property(kWhole).isValid() &&
-         heldText(control) == control->property(kStart).toString();
+  const Kept* kept = keptOf(control);
+  return kept && kept->part && heldText(control) == kept->start;
 }
 
 void dropWhole(QWidget* control) {
-  control->setProperty(kWhole, QVariant());
-  control->setProperty(kStart, QVariant());
+  if (const Kept* kept = keptOf(control); !kept || !kept->part) return;
+  Kept& kept = keep(control);
+  kept.part = false;
+  kept.whole.clear();
+  kept.start.clear();
 }
 
 // The text a text box stands for: the whole behind its start, or what it holds.
 QString standsFor(const QWidget* control) {
-  return showsStart(control) ? control->property(kWhole).toString() : heldText(control);
+  return showsStart(control) ? keptOf(control)->whole : heldText(control);
 }
 
 // The state a change is told by: the text, the check box's value or the chosen entry.
@@ -54,7 +82,7 @@ QVariant stateOf(const QWidget* control) {
   return standsFor(control);
 }
 
-void remember(QWidget* control) { control->setProperty(kShown, stateOf(control)); }
+void remember(QWidget* control) { keep(control).shown = stateOf(control); }
 
 qsizetype textLength(const QWidget* control) {
   if (auto* line = qobject_cast<const QLineEdit*>(control)) return line->text().size();
@@ -64,10 +92,14 @@ qsizetype textLength(const QWidget* control) {
 }
 
 // Puts a text into a text box; the multi-line box wraps it as the whole text needs (the text
-// itself may be the start of it), so that its start looks the same either way.
+// itself may be the start of it), so that its start looks the same either way. A line box that
+// holds that text already, untouched since, is left as it is (laying a text out is most of the
+// cost of showing it).
 void putText(QWidget* control, const QString& text, const QString& whole) {
   if (auto* line = qobject_cast<QLineEdit*>(control)) {
-    line->setText(text);
+    if (line->text() != text || line->isModified() || line->hasSelectedText() ||
+        line->isUndoAvailable() || line->isRedoAvailable())
+      line->setText(text);
     line->setCursorPosition(0);
   } else if (auto* box = qobject_cast<MultiLineBox*>(control)) {
     box->showText(text, whole);
@@ -76,8 +108,10 @@ void putText(QWidget* control, const QString& text, const QString& whole) {
 
 void showStart(QWidget* control, const QString& whole) {
   putText(control, ui::shownPart(whole), whole);
-  control->setProperty(kWhole, whole);
-  control->setProperty(kStart, heldText(control));
+  Kept& kept = keep(control);
+  kept.part = true;
+  kept.whole = whole;
+  kept.start = heldText(control);
 }
 
 // Editing: the whole text goes in, changed or not as before.
@@ -87,7 +121,7 @@ void showWhole(QWidget* control) {
     return;
   }
   const bool unchanged = !isChanged(control);
-  const QString whole = control->property(kWhole).toString();
+  const QString whole = keptOf(control)->whole;
   dropWhole(control);
   putText(control, whole, whole);
   if (unchanged) remember(control);
@@ -114,9 +148,9 @@ void showText(QWidget* control, const QString& text) {
 }  // namespace
 
 ValueKind kindOf(const QWidget* control) {
-  const QString name = control->objectName().toLower();
-  if (name == QLatin1String("check2")) return ValueKind::Check;
-  if (name == QLatin1String("combo1")) return ValueKind::DropDown;
+  const QString name = control->objectName();
+  if (name.compare(QLatin1String("check2"), Qt::CaseInsensitive) == 0) return ValueKind::Check;
+  if (name.compare(QLatin1String("combo1"), Qt::CaseInsensitive) == 0) return ValueKind::DropDown;
   return ValueKind::Text;
 }
 
@@ -174,7 +208,10 @@ void setEditable(QWidget* control, bool editable) {
   }
 }
 
-bool isChanged(const QWidget* control) { return stateOf(control) != control->property(kShown); }
+bool isChanged(const QWidget* control) {
+  const Kept* kept = keptOf(control);
+  return stateOf(control) != (kept ? kept->shown : QVariant());
+}
 
 QString typedValue(const QWidget* control) {
   switch (kindOf(control)) {

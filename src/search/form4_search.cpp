@@ -227,12 +227,10 @@ void Form4::chooseRecord() {
   const int selected = ListView1->selectedRow();
   const QString id = ListView1->text(selected >= 0 ? selected : 0);
   if (!showInEditor(id)) {
-    QMessageBox::warning(
-        this, ui::applicationTitle(),
-        tr("Record %1 is not among the records the record editor has open: it was "
-           "added or deleted since they were opened.\nPress \"Refresh Fields\" in "
-           "the record editor to read them again.")
-            .arg(id));
+    QMessageBox::warning(this, ui::applicationTitle(),
+                         tr("Record %1 is no longer in the database: another user "
+                            "deleted it after the search listed it.")
+                             .arg(id));
     return;
   }
   ++choices_;
@@ -250,9 +248,13 @@ bool Form4::showInEditor(const QString& id) {
   adodb::Recordset& records = editor_->mRSRecords;
   const long before = records.AbsolutePosition();
   // One move, straight to the record: a move that fails leaves the records where they stood.
+  // Find is a move: it sees the records as they are now, those others added or deleted too.
   records.Find(sql::recordLocate(id), 0, directionTo(records, id.toLongLong()));
   if (records.IsEOF() || records.IsBOF()) {
     returnTo(records, before);
+    // The count may have changed with what others did: the counter says it as it is now.
+    editor_->setFieldsData();
+    editor_->mIndex = static_cast<qint32>(records.AbsolutePosition());
     return false;
   }
   try {

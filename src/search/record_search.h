@@ -9,6 +9,7 @@
 // steps no statement is open, so the search holds no lock while the user works.
 #pragma once
 
+#include "data/key_ranges.h"
 #include "platform/adodb/adodb.h"
 
 #include <QString>
@@ -27,22 +28,14 @@ class RecordSearch {
   // Raises adodb::Error.
   std::vector<qint64> next();
   // Every key range has been read.
-  bool finished() const { return finished_; }
+  bool finished() const { return ranges_.finished(); }
   // How far the search is, as the share of the key range read (0 to 1).
-  double share() const;
+  double share() const { return ranges_.share(); }
 
  private:
-  void readKeyRange();
-  void adaptSpan(qint64 elapsedMs);
-  qint64 lastKeyOfStep() const;
-
   adodb::Connection connection_;
   QString statement_;
-  qint64 begin_ = 0;  // the lowest key when the search began
-  qint64 from_ = 0;   // the lowest key not read yet
-  qint64 end_ = 0;    // the highest key when the search began
-  quint64 span_;      // how many keys the next step covers
-  bool finished_ = false;
+  data::KeyRanges ranges_;
 };
 
 }  // namespace search

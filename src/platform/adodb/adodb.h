@@ -302,10 +302,27 @@ class Connection {
  private:
   friend class Recordset;
   friend class Appender;
+  friend class ReadTogether;
   friend QString keyQueryFor(const Connection& connection, const QString& table);
   friend Engine& engineOf(const Connection& connection);
   friend Connection CreateDatabase(const QString& connectionString);
   std::shared_ptr<ConnectionData> d;
+};
+
+// The calls made while it lives read one state of the database: on a file they share one read
+// (one read lock, one look at what others wrote) instead of one each; on a server each reads as
+// it would. For a few reads that belong together, such as a check and the move after it: a write
+// ends the shared read first, and nothing is held once it goes. Nests.
+class ReadTogether {
+ public:
+  explicit ReadTogether(const Connection& connection);
+  ~ReadTogether();
+  ReadTogether(const ReadTogether&) = delete;
+  ReadTogether& operator=(const ReadTogether&) = delete;
+
+ private:
+  std::shared_ptr<ConnectionData> d;
+  const void* engine_;
 };
 
 // Commits on commit(); rolls back when it goes out of scope uncommitted.
@@ -367,8 +384,11 @@ class Field;
 // Cursors:
 // - Over a whole table ("select * from T", names bare, [bracketed] or `quoted`, any case) a
 //   cursor reads only the keys (the INTEGER PRIMARY KEY, else rowid) when it opens, in key
-//   order, and reads a record's values when a move makes that record current. Its memory grows
-//   with the number of keys only. A keyset cursor reads the current record afresh at each move;
+//   order, and reads a record's values when a move makes that record current. A keyset cursor on
+//   a file only counts the keys when it opens, and reads those its moves need when they need
+//   them, a block at a time (keys without a gap, none at all), so that opening takes as long as
+//   a count whatever the size of the table; on a server it reads them all. Its memory grows
+//   with the number of keys at most. A keyset cursor reads the current record afresh at each move;
 //   every other cursor type becomes a static one, which reads a small block ahead. A keyset
 //   cursor with a lock type other than read-only (on a connection not opened read-only) can
 //   AddNew, Update and Delete. Each column is read once, so a table with as many columns as the
@@ -381,11 +401,12 @@ class Field;
 //   it changes nothing else. So a caller that must not fail halfway reads all the values it needs
 //   before it changes anything of its own; once it has read them on one record, moves read them.
 // - A keyset cursor follows the records other connections add and delete: before each move
-//   (MoveFirst, MoveLast, MoveNext, MovePrevious, setAbsolutePosition) it asks the engine, at
-//   little cost, whether anybody has changed the database since it last looked, and if so reads
-//   its keys again. The current record keeps its place among them (its position follows it);
-//   when it was deleted it becomes a deleted current record (see Delete). RecordCount and
-//   AbsolutePosition follow from then on. Find looks among the keys as they stand.
+//   (MoveFirst, MoveLast, MoveNext, MovePrevious, setAbsolutePosition, Find) it asks the engine,
+//   at little cost, whether anybody has changed the database since it last looked, and if so
+//   reads (or counts) its keys again. The current record keeps its place among them (its
+//   position follows it); when it was deleted it becomes a deleted current record (see Delete).
+//   RecordCount and AbsolutePosition follow from then on. A move's reads (the look, the keys, the
+//   record) share one read of a file (see ReadTogether).
 // - Any other statement (and a view) gives a static snapshot of all its rows taken at Open; it is
 //   read-only.
 // - CursorType() and LockType() tell what the recordset really is: adOpenKeyset or

@@ -165,7 +165,19 @@ class Engine {
     return statement;
   }
 
-  virtual bool inTransaction() = 0;
+  // Where a table's keys are read from in key order (the table, or its narrowest index on the
+  // key): the FROM part of the cursors' statements that read keys only.
+  virtual QString keySource(const TableInfo& table) const { return quote(table.name); }
+  // Whether the reads between beginRead() and endRead() see one state of the database (a file's
+  // one read lock), so that a cursor may read its keys when its moves need them and still count
+  // them with its moves. An engine that cannot says false, and its cursors read every key at once.
+  virtual bool readsTogether() const { return false; }
+  // The reads until the matching endRead (calls nest) share one read of the database; a write
+  // ends it first. Nothing is held after the outermost endRead, which never raises.
+  virtual void beginRead() {}
+  virtual void endRead() {}
+
+  virtual bool inTransaction() = 0;  // a transaction of BeginTrans (a shared read is none)
   virtual void begin() = 0;
   virtual void commit() = 0;
   virtual void rollback() = 0;
@@ -331,6 +343,10 @@ class LikePattern {
   std::vector<Item> items_;
   std::vector<Range> ranges_;
   char32_t escape_;
+  // The pattern's leading ASCII literals, folded, and whether a '%' ends the pattern right after
+  // them ("Sm%", the search's pattern): most texts are told by their first bytes.
+  std::string asciiPrefix_;
+  bool prefixThenAny_ = false;
 };
 
 // A statement text read as tokens (dialect.cpp): a word (names, keywords and numbers), a quoted
@@ -409,6 +425,9 @@ class Criterion {
   bool matches(const QVariant& value) const;
   // For a criterion on an integer key: whether the key matches.
   bool matchesKey(qint64 key) const;
+  // Whether the keys it matches are those of one range, [*low, *high] (empty when low > high):
+  // a comparison with a number, but for <>.
+  bool keyRange(qint64* low, qint64* high) const;
 
  private:
   enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like };
@@ -452,6 +471,9 @@ class RowSource {
   // Takes in what other connections added and deleted since the last look (a keyset does): pos
   // and deleted (see Recordset::Data) are moved so that they stand on the same record.
   virtual void refresh(long& /*pos*/, bool& /*deleted*/) {}
+  // The reads of one call of the recordset share one read of the database (Engine::beginRead).
+  virtual void beginRead() {}
+  virtual void endRead() {}
 
  protected:
   QStringList names_;    // of its columns, in order

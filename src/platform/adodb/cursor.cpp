@@ -1,6 +1,8 @@
-// Cursors over a whole table: they hold the keys only and read a record by its key when it
-// becomes current, so that opening a large table costs its keys and no statement stays open.
+// Cursors over a whole table: they hold the keys only (a keyset on a file: their count, and the
+// keys its moves reached; see cursor_keys.h) and read a record by its key when it becomes current,
+// so that opening a large table costs its keys or their count and no statement stays open.
 #include "adodb_p.h"
+#include "cursor_keys.h"
 
 #include <QRegularExpression>
 
@@ -87,7 +89,7 @@ class TableCursor final : public RowSource, public ConnectionUser {
               bool updatable);
   ~TableCursor() override { connection_->release(this); }
 
-  long count() const override { return long(keys_.size()); }
+  long count() const override { return keys_.size(); }
   void seek(long index) override;
   Cell cell(long index, int column) override;
   long find(const Criterion& criterion, int column, long start, int direction) override;
@@ -99,6 +101,10 @@ class TableCursor final : public RowSource, public ConnectionUser {
   void remove(long index) override;
   void resync(long index) override;
   void refresh(long& pos, bool& deleted) override;
+  void beginRead() override { db().beginRead(); }
+  void endRead() override {
+    if (!closed_ && connection_->engine) connection_->engine->endRead();
+  }
 
   void detach() override;
 
@@ -106,7 +112,10 @@ class TableCursor final : public RowSource, public ConnectionUser {
   Engine& db() const;
   QString quote(const QString& name) const { return connection_->engine->quote(name); }
   QString parameter(int number) const { return connection_->engine->parameter(number); }
-  std::vector<qint64> readKeys();
+  // All the keys, or for a keyset that may read them as its moves need them, their count.
+  CursorKeys readKeys();
+  // The keys at [first, last] held (a keyset reads what it has not).
+  void needKeys(long first, long last) { keys_.need(db(), table_, first, last); }
   // After a write of its own: what the connection wrote is known, unless somebody else on the
   // connection wrote since the last look (ownBefore is the count before the write).
   void wrote(qint64 ownBefore);
@@ -127,13 +136,15 @@ class TableCursor final : public RowSource, public ConnectionUser {
   // A write's statement, which returns the key and the columns a move reads plus `written`.
   Selection writeSelection(const std::map<int, QVariant>& written) const;
   void readWritten(Statement& statement, const Selection& selection, long index);
-  std::unordered_set<qint64> matchingKeys(const Criterion& criterion, int column);
+  std::vector<qint64> matchingKeys(const Criterion& criterion, int column);
+  long findKey(qint64 low, qint64 high, long start, int direction);
 
   std::shared_ptr<ConnectionData> connection_;
   TableInfo table_;
   bool keyset_;
   bool updatable_;
-  std::vector<qint64> keys_;
+  bool counted_;  // keys_ holds their count and the keys the moves reached, not every key
+  CursorKeys keys_;
   std::vector<int> all_;
   bool learning_ = true;       // no value has been asked for yet
   std::vector<int> learned_;   // the columns asked for, ascending
@@ -150,7 +161,8 @@ class TableCursor final : public RowSource, public ConnectionUser {
 TableCursor::TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo table, bool keyset,
                          bool updatable)
     : connection_(std::move(connection)), table_(std::move(table)), keyset_(keyset),
-      updatable_(updatable), isLearned_(size_t(table_.columns.size()), 0) {
+      updatable_(updatable), counted_(keyset && connection_->handle().readsTogether()),
+      isLearned_(size_t(table_.columns.size()), 0) {
   names_ = table_.columns;
   for (int c = 0; c < table_.columns.size(); ++c) all_.push_back(c);
   if (keyset_) mark_ = db().changeMark();
@@ -158,7 +170,14 @@ TableCursor::TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo t
   connection_->attach(this);
 }
 
-std::vector<qint64> TableCursor::readKeys() { return db().readKeys(table_); }
+CursorKeys TableCursor::readKeys() {
+  CursorKeys keys;
+  if (counted_)
+    keys.count(db(), table_);
+  else
+    keys.readAll(db(), table_);
+  return keys;
+}
 
 void TableCursor::wrote(qint64 ownBefore) {
   if (keyset_ && mark_.own == ownBefore) mark_.own = db().ownChanges();
@@ -170,18 +189,23 @@ void TableCursor::refresh(long& pos, bool& deleted) {
   if (!keyset_) return;
   const ChangeMark now = db().changeMark();
   if (now == mark_) return;
-  std::vector<qint64> keys = readKeys();
-  mark_ = now;
   const long oldCount = count();
+  CursorKeys keys = readKeys();
   long moved = pos;
   if (pos >= oldCount) {
-    moved = long(keys.size());
+    moved = keys.size();
+  } else if (pos >= 0 && !keys_.holds(pos)) {
+    // A keyset whose own delete took the last key it held: the place stays, within the records.
+    moved = std::min(pos, keys.size());
   } else if (pos >= 0) {
-    const qint64 key = keys_[size_t(pos)];
-    moved = long(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
-    const bool gone = size_t(moved) == keys.size() || keys[size_t(moved)] != key;
-    if (!deleted && gone) deleted = true;  // moved is now the place of the record after it
+    // The current record (after a delete: the one that followed it) is found again by its key.
+    const qint64 key = keys_.at(pos);
+    bool present = false;
+    moved = keys.place(db(), table_, key, &present);
+    if (present) keys.hold(moved, key);
+    if (!deleted && !present) deleted = true;  // moved is now the place of the record after it
   }
+  mark_ = now;
   // What was read of the current record stays its own at its new place.
   if (!deleted && block_.count == 1 && block_.first == pos)
     block_.first = moved;
@@ -281,18 +305,19 @@ void TableCursor::read(long index, int direction) {
 }
 
 long TableCursor::fill(Statement& statement, const Selection& selection, long first, long last) {
+  needKeys(first, last);
   ResetGuard guard(statement);
-  statement.bindInt64(1, keys_[size_t(first)]);
-  statement.bindInt64(2, keys_[size_t(last)]);
+  statement.bindInt64(1, keys_.at(first));
+  statement.bindInt64(2, keys_.at(last));
   spare_.reset(size_t(table_.columns.size()), first, last - first + 1);
   spare_.hold(selection.columns);  // before any value, so that a failed read is cleared next time
   long rows = 0;
   long i = first;
   while (statement.step()) {
     const qint64 key = statement.int64(selection.keyResult);
-    while (i <= last && keys_[size_t(i)] < key) ++i;
+    while (i <= last && keys_.at(i) < key) ++i;
     if (i > last) break;
-    if (keys_[size_t(i)] != key) continue;
+    if (keys_.at(i) != key) continue;
     spare_.rowOf[size_t(i - first)] = rows++;
     for (size_t k = 0; k < selection.columns.size(); ++k)
       spare_.values[size_t(selection.columns[k])].append(statement, selection.firstColumn + int(k));
@@ -345,10 +370,11 @@ void TableCursor::readColumn(int column) {
 // is Gone there. Taken into the block only once read whole.
 void TableCursor::readColumns(const std::vector<int>& columns) {
   const Selection selection = select(columns);
-  Statement statement(db(), rangeQuery(selection));
   const long last = block_.first + block_.count - 1;
-  statement.bindInt64(1, keys_[size_t(block_.first)]);
-  statement.bindInt64(2, keys_[size_t(last)]);
+  needKeys(block_.first, last);
+  Statement statement(db(), rangeQuery(selection));
+  statement.bindInt64(1, keys_.at(block_.first));
+  statement.bindInt64(2, keys_.at(last));
   std::vector<Cells> cells(columns.size());
   auto gone = [&] {
     for (Cells& column : cells) column.appendGone();
@@ -360,8 +386,8 @@ void TableCursor::readColumns(const std::vector<int>& columns) {
   nextRecord();
   while (statement.step() && i <= last) {
     const qint64 key = statement.int64(selection.keyResult);
-    for (; i <= last && keys_[size_t(i)] < key; ++i, nextRecord()) gone();
-    if (i > last || keys_[size_t(i)] != key) continue;
+    for (; i <= last && keys_.at(i) < key; ++i, nextRecord()) gone();
+    if (i > last || keys_.at(i) != key) continue;
     for (size_t k = 0; k < cells.size(); ++k) cells[k].append(statement, selection.firstColumn + int(k));
     ++i;
     nextRecord();
@@ -391,24 +417,69 @@ void TableCursor::readWritten(Statement& statement, const Selection& selection, 
   }
 }
 
-std::unordered_set<qint64> TableCursor::matchingKeys(const Criterion& criterion, int column) {
+// The keys of the records whose column matches, ascending.
+std::vector<qint64> TableCursor::matchingKeys(const Criterion& criterion, int column) {
   Statement scan(db(), QStringLiteral("SELECT %1, %2 FROM %3")
                            .arg(table_.keyExpression, quote(table_.columns[column]), quote(table_.name)));
   ResetGuard guard(scan);
-  std::unordered_set<qint64> keys;
+  std::vector<qint64> keys;
   while (scan.step())
-    if (criterion.matches(scan.value(1))) keys.insert(scan.int64(0));
+    if (criterion.matches(scan.value(1))) keys.push_back(scan.int64(0));
+  std::sort(keys.begin(), keys.end());
   return keys;
 }
 
-// On the key the keyset answers alone; another column is read in one pass over the table.
+// The first key from start on in the direction that lies in [low, high]: placed among the keys,
+// not walked to.
+long TableCursor::findKey(qint64 low, qint64 high, long start, int direction) {
+  needKeys(start, start);
+  const qint64 from = keys_.at(start);
+  bool present = false;
+  if (direction > 0) {
+    const qint64 target = std::max(low, from);
+    if (target > high) return -1;
+    const long at = keys_.place(db(), table_, target, &present);
+    if (at >= count()) return -1;
+    needKeys(at, at);
+    return keys_.at(at) <= high ? at : -1;
+  }
+  const qint64 target = std::min(high, from);
+  if (target < low) return -1;
+  const long at = keys_.place(db(), table_, target, &present) - (present ? 0 : 1);
+  if (at < 0) return -1;
+  needKeys(at, at);
+  return keys_.at(at) >= low ? at : -1;
+}
+
+// A criterion on the key that stands for a range of keys is placed among them; any other on the
+// key walks the keys, and one on another column reads that column in one pass over the table.
 long TableCursor::find(const Criterion& criterion, int column, long start, int direction) {
-  const bool onKey = isKeyColumn(column);
-  std::unordered_set<qint64> matching;
-  if (!onKey) matching = matchingKeys(criterion, column);
-  for (long i = start; i >= 0 && i < count(); i += direction) {
-    const qint64 key = keys_[size_t(i)];
-    if (onKey ? criterion.matchesKey(key) : matching.count(key) > 0) return i;
+  if (start < 0 || start >= count()) return -1;
+  if (isKeyColumn(column)) {
+    qint64 low = 0, high = 0;
+    if (criterion.keyRange(&low, &high)) return findKey(low, high, start, direction);
+    for (long i = start; i >= 0 && i < count(); i += direction) {
+      needKeys(i, i);
+      if (criterion.matchesKey(keys_.at(i))) return i;
+    }
+    return -1;
+  }
+  const std::vector<qint64> matching = matchingKeys(criterion, column);
+  needKeys(start, start);
+  const qint64 from = keys_.at(start);
+  // A matching key the keys do not hold (added since they were read) is passed over.
+  if (direction > 0) {
+    for (auto at = std::lower_bound(matching.begin(), matching.end(), from); at != matching.end(); ++at) {
+      bool present = false;
+      const long found = keys_.place(db(), table_, *at, &present);
+      if (present) return found;
+    }
+  } else {
+    for (auto at = std::upper_bound(matching.begin(), matching.end(), from); at != matching.begin();) {
+      bool present = false;
+      const long found = keys_.place(db(), table_, *--at, &present);
+      if (present) return found;
+    }
   }
   return -1;
 }
@@ -439,7 +510,7 @@ void TableCursor::update(long index, const std::map<int, QVariant>& changes) {
                                        selection.list));
   int bound = 1;
   for (const auto& change : changes) statement.bind(bound++, change.second);
-  const qint64 key = keys_[size_t(index)];
+  const qint64 key = keys_.at(index);
   statement.bindInt64(bound++, key);
   for (const Cell& cell : before) statement.bind(bound++, cell);
   const qint64 ownBefore = engine.ownChanges();
@@ -475,7 +546,7 @@ void TableCursor::insert(const std::map<int, QVariant>& values) {
   if (!statement.step()) raise(errors::Unspecified, QStringLiteral("The record was not added."));
   const qint64 key = statement.int64(selection.keyResult);
   readWritten(statement, selection, count());
-  keys_.push_back(key);
+  keys_.append(key);
   std::swap(block_, spare_);
   wrote(ownBefore);
   engine.wrote(table_, Write::Insert);
@@ -489,10 +560,10 @@ void TableCursor::remove(long index) {
   Statement& statement = delete_;
   {
     ResetGuard guard(statement);
-    statement.bindInt64(1, keys_[size_t(index)]);
+    statement.bindInt64(1, keys_.at(index));
     const qint64 ownBefore = engine.ownChanges();
     statement.step();
-    keys_.erase(keys_.begin() + index);
+    keys_.erase(index);
     block_.clear();  // its indexes moved
     wrote(ownBefore);
   }

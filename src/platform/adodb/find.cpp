@@ -1,6 +1,9 @@
 // The criterion of Recordset::Find: "column op value".
 #include "adodb_p.h"
 
+#include <cmath>
+#include <limits>
+
 namespace adodb {
 
 namespace {
@@ -153,6 +156,53 @@ bool Criterion::matches(const QVariant& value) const {
   const double number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
                                                              : value.toDouble(&ok);
   return ok && holds(compareNumbers(number, number_));
+}
+
+namespace {
+
+// The first key at or above a number (rounded up), within the keys' range.
+qint64 keyAtOrAbove(double number) {
+  if (number <= -9.2e18) return std::numeric_limits<qint64>::min();
+  if (number >= 9.2e18) return std::numeric_limits<qint64>::max();
+  return qint64(std::ceil(number));
+}
+
+qint64 keyAtOrBelow(double number) {
+  if (number <= -9.2e18) return std::numeric_limits<qint64>::min();
+  if (number >= 9.2e18) return std::numeric_limits<qint64>::max();
+  return qint64(std::floor(number));
+}
+
+}  // namespace
+
+bool Criterion::keyRange(qint64* low, qint64* high) const {
+  if (!numeric_ || std::isnan(number_)) return false;
+  *low = std::numeric_limits<qint64>::min();
+  *high = std::numeric_limits<qint64>::max();
+  const qint64 above = keyAtOrAbove(number_), below = keyAtOrBelow(number_);
+  switch (op_) {
+    case Op::Eq:
+      *low = above;
+      *high = below;  // above > below when the number is no whole one
+      return true;
+    case Op::Ge:
+      *low = above;
+      return true;
+    case Op::Gt:
+      // Past the largest key nothing is greater: low > high.
+      if (below == std::numeric_limits<qint64>::max()) *high = below - 1;
+      *low = below == std::numeric_limits<qint64>::max() ? below : below + 1;
+      return true;
+    case Op::Le:
+      *high = below;
+      return true;
+    case Op::Lt:
+      if (above == std::numeric_limits<qint64>::min()) *low = above + 1;
+      *high = above == std::numeric_limits<qint64>::min() ? above : above - 1;
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool Criterion::matchesKey(qint64 key) const {

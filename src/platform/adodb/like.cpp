@@ -67,6 +67,10 @@ inline void next(const unsigned char*& p, const unsigned char* end, char32_t& c,
 LikePattern::LikePattern(const char* utf8, int bytes, char32_t escape) : escape_(escape) {
   const auto* p = reinterpret_cast<const unsigned char*>(utf8);
   compile(p, p + bytes);
+  size_t i = 0;
+  for (; i < items_.size() && items_[i].op == Op::Literal && items_[i].cp < 0x80; ++i)
+    asciiPrefix_ += char(items_[i].cp);
+  prefixThenAny_ = i + 1 == items_.size() && items_[i].op == Op::Any;
 }
 
 void LikePattern::compile(const unsigned char* p, const unsigned char* end) {
@@ -142,6 +146,16 @@ bool LikePattern::matchesItem(const Item& item, char32_t c, char32_t folded) con
 bool LikePattern::matches(const char* utf8, int bytes) const {
   const auto* t = reinterpret_cast<const unsigned char*>(utf8);
   const unsigned char* const end = t + bytes;
+  // The leading ASCII literals on the text's ASCII bytes; a byte beyond ASCII may be a character
+  // that folds to an ASCII letter (K, the Kelvin sign), which the walk below decodes.
+  if (!asciiPrefix_.empty()) {
+    size_t i = 0;
+    const size_t k = asciiPrefix_.size();
+    for (; i < k && t + i < end && t[i] < 0x80; ++i)
+      if (kAscii.lower[t[i]] != static_cast<unsigned char>(asciiPrefix_[i])) return false;
+    if (i == k && prefixThenAny_) return true;
+    if (i < k && t + i == end) return false;  // the text ended before the literals did
+  }
   const size_t n = items_.size();
   size_t pi = 0;
   size_t starItem = SIZE_MAX;

@@ -3,6 +3,33 @@
 
 namespace adodb {
 
+namespace {
+
+// The reads of one call (a keyset asking whether others wrote, placing its keys, reading the
+// record) share one read of the database.
+class OneRead {
+ public:
+  explicit OneRead(RowSource& rows) : rows_(rows) { rows_.beginRead(); }
+  ~OneRead() { rows_.endRead(); }
+  OneRead(const OneRead&) = delete;
+  OneRead& operator=(const OneRead&) = delete;
+
+ private:
+  RowSource& rows_;
+};
+
+}  // namespace
+
+ReadTogether::ReadTogether(const Connection& connection) : d(connection.d) {
+  if (d->engine) d->engine->beginRead();
+  engine_ = d->engine.get();
+}
+
+ReadTogether::~ReadTogether() {
+  // The connection may have been closed meanwhile: its engine has ended the read with it.
+  if (d->engine && d->engine.get() == engine_) d->engine->endRead();
+}
+
 void Recordset::Data::raiseClosed() {
   raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
 }
@@ -94,6 +121,8 @@ void Recordset::Open(const QString& source, const Connection& activeConnection,
   // Built aside and taken only when its first record was read: a failed Open leaves it closed.
   auto data = std::make_unique<Data>();
   data->location = d->location;
+  // The table's description, the keys or their count and the first record: one read.
+  const ReadTogether read(activeConnection);
   forStatement(source, [&] {
     refuseNul(source);
     engine.translate(source);  // a text outside the statement model is refused, also over a whole table
@@ -142,16 +171,19 @@ bool Recordset::IsBOF() const {
 }
 
 void Recordset::MoveFirst() {
+  const OneRead read(d->open());
   d->prepareMove();
   d->moveTo(0);
 }
 
 void Recordset::MoveLast() {
+  const OneRead read(d->open());
   d->prepareMove();
   d->moveTo(d->count() - 1);
 }
 
 void Recordset::MoveNext() {
+  const OneRead read(d->open());
   d->prepareMove();  // a new record is the last one now
   if (d->eof())
     raise(errors::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True. MoveNext is not possible."));
@@ -159,6 +191,7 @@ void Recordset::MoveNext() {
 }
 
 void Recordset::MovePrevious() {
+  const OneRead read(d->open());
   d->prepareMove();
   if (d->bof())
     raise(errors::NoCurrentRecord,
@@ -177,6 +210,7 @@ long Recordset::AbsolutePosition() const {
 void Recordset::setAbsolutePosition(long position) {
   if (position < 1 || position > d->open().count())
     raise(errors::BadArgument, QStringLiteral("The position %1 is out of range.").arg(position));
+  const OneRead read(d->open());
   d->prepareMove();  // records deleted meanwhile by others may leave it past the last: EOF
   d->moveTo(position - 1);
 }
@@ -226,6 +260,7 @@ void Recordset::Delete() {
 
 void Recordset::Resync() {
   RowSource& source = d->open();
+  const OneRead read(source);
   d->needCurrent();
   if (d->adding()) return;  // nothing written yet to read again
   source.resync(d->pos);
@@ -236,7 +271,8 @@ void Recordset::Find(const QString& criteria, long skipRecords, SearchDirectionE
   RowSource& source = d->open();
   const Criterion criterion(criteria);
   const Field field = Fields(criterion.column());
-  d->update();
+  const OneRead read(source);
+  d->prepareMove();  // a keyset looks among the keys as the table holds them now
   const int step = direction == adSearchBackward ? -1 : 1;
   long start = d->pos + skipRecords * step;
   if (d->deleted && step < 0) --start;  // pos is already the record after the deleted one

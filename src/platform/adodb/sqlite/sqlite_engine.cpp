@@ -127,6 +127,34 @@ bool onlyBlanks(const char* p, const char* end) {
   return true;
 }
 
+// Reads of the connection that share one read transaction (Engine::beginRead): a deferred
+// transaction, begun by the first read and ended with the outermost endRead, which takes the
+// file's read lock once and gives it back at its end. A statement that writes ends it first, so
+// that the write is committed at once as every write outside BeginTrans is; the reads after it
+// share a read of their own.
+struct SharedRead {
+  sqlite3* db = nullptr;
+  int depth = 0;
+  bool open = false;  // this transaction is the shared read's, not one of BeginTrans
+
+  void begin() { ++depth; }
+  void end() {
+    if (depth > 0 && --depth == 0) close();
+  }
+  void beforeRead() {
+    if (depth > 0 && !open && sqlite3_get_autocommit(db))
+      open = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  // Gives the read lock back now; the reads after it that are still shared read anew.
+  void close() {
+    if (!open) return;
+    open = false;
+    if (sqlite3_get_autocommit(db)) return;  // the engine ended it (an interrupted read)
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+};
+
 // A cell of the statement's current row. The column's value object is taken once and read
 // without the engine's per-call checks: connections are opened without mutexes, where the engine
 // makes no difference between a column's value object and any other.
@@ -136,7 +164,7 @@ inline Cell engineCell(sqlite3_stmt* stmt, int column, char* number) {
 
 class SqliteStatement final : public EngineStatement {
  public:
-  SqliteStatement(sqlite3* db, const QString& path, const QString& sql);
+  SqliteStatement(sqlite3* db, const QString& path, const QString& sql, SharedRead* read = nullptr);
   ~SqliteStatement() override { sqlite3_finalize(stmt_); }
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -171,10 +199,13 @@ class SqliteStatement final : public EngineStatement {
   sqlite3* db_;
   QString path_;  // for the descriptions
   sqlite3_stmt* stmt_ = nullptr;
+  SharedRead* read_;
+  bool writes_ = false;
+  bool reads_ = false;  // neither writes nor begins or ends a transaction
 };
 
-SqliteStatement::SqliteStatement(sqlite3* db, const QString& path, const QString& sql)
-    : db_(db), path_(path) {
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& path, const QString& sql, SharedRead* read)
+    : db_(db), path_(path), read_(read) {
   refuseNul(sql);
   const QByteArray text = sql.toUtf8();
   const char* tail = nullptr;
@@ -190,6 +221,12 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& path, const QString
           QStringLiteral("Characters found after end of SQL statement: only one statement can be "
                          "run at a time."));
   }
+  writes_ = !sqlite3_stmt_readonly(stmt_);
+  static const char* const control[] = {"begin", "commit", "end", "rollback", "savepoint", "release"};
+  const QString verb = firstWord(sql);
+  reads_ = !writes_ && std::none_of(std::begin(control), std::end(control), [&](const char* word) {
+    return verb.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+  });
 }
 
 void SqliteStatement::bind(int index, const QVariant& value) {
@@ -255,6 +292,10 @@ void SqliteStatement::bind(int index, const Cell& cell) {
 }
 
 bool SqliteStatement::step() {
+  if (read_) {
+    if (writes_) read_->close();
+    else if (reads_) read_->beforeRead();
+  }
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
@@ -378,7 +419,10 @@ class PatternCache {
     char32_t escape;
     std::unique_ptr<LikePattern> pattern;
     bool is(const char* t, int bytes, char32_t e) const {
-      return e == escape && text.size() == size_t(bytes) && std::memcmp(text.data(), t, text.size()) == 0;
+      if (e != escape || text.size() != size_t(bytes)) return false;
+      for (size_t i = 0; i < text.size(); ++i)  // a few bytes: no call for them
+        if (text[i] != t[i]) return false;
+      return true;
     }
   };
   std::vector<Entry> entries_;
@@ -387,22 +431,25 @@ class PatternCache {
 
 void deleteCache(void* cache) { delete static_cast<PatternCache*>(cache); }
 
-// The engine calls like(pattern, text [, escape]) for "text LIKE pattern [ESCAPE escape]".
+// The engine calls like(pattern, text [, escape]) for "text LIKE pattern [ESCAPE escape]" once
+// for every field of every row a search reads: kept to the calls it cannot do without.
 void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
-  for (int i = 0; i < argc; ++i)
-    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return;  // the result stays Null
+  // A Null argument has no text: the result stays Null.
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+  if (!text) return;
+  const auto* patternText = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  if (!patternText) return;
   char32_t escape = 0;
   if (argc == 3) {
     const auto* e = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
+    if (!e) return;
     if (!LikePattern::oneCharacter(e, sqlite3_value_bytes(argv[2]), escape)) {
       sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
       return;
     }
   }
   auto* cache = static_cast<PatternCache*>(sqlite3_user_data(context));
-  const auto* patternText = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
   const LikePattern& pattern = cache->get(patternText, sqlite3_value_bytes(argv[0]), escape);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
   sqlite3_result_int(context, pattern.matches(text, sqlite3_value_bytes(argv[1])) ? 1 : 0);
 }
 
@@ -451,17 +498,19 @@ class SqliteEngine final : public Engine {
  public:
   SqliteEngine(const QString& path, bool readOnly, Progress& progress)
       : path_(path), db_(openDatabase(path, readOnly)), progress_(progress) {
+    read_.db = db_;
     registerDialect(db_);
   }
   ~SqliteEngine() override {
     dataVersion_.reset();
     schemaVersion_.reset();
+    read_.close();
     sqlite3_close_v2(db_);
   }
 
   QString source() const override { return path_; }
   std::unique_ptr<EngineStatement> prepare(const QString& sql) override {
-    return std::make_unique<SqliteStatement>(db_, path_, sql);
+    return std::make_unique<SqliteStatement>(db_, path_, sql, &read_);
   }
   std::unique_ptr<EngineAppend> append(const TableInfo& table, const QStringList& columns) override {
     return std::make_unique<SqliteAppend>(db_, path_, appendStatement(table, columns), int(columns.size()));
@@ -483,7 +532,7 @@ class SqliteEngine final : public Engine {
   std::optional<TableInfo> describeTable(const QString& table) override;
   QString keyQuery(const TableInfo& table) const override;
   std::vector<qint64> readKeys(const TableInfo& table) override {
-    SqliteStatement keys(db_, path_, keyQuery(table));
+    SqliteStatement keys(db_, path_, keyQuery(table), &read_);
     std::vector<qint64> read;
     while (keys.step()) read.push_back(keys.int64(0));
     return read;
@@ -493,8 +542,19 @@ class SqliteEngine final : public Engine {
   }
   const QString& schemaText(SchemaEnum schema) const override;
 
-  bool inTransaction() override { return !sqlite3_get_autocommit(db_); }
-  void begin() override { run(QStringLiteral("BEGIN IMMEDIATE")); }
+  QString keySource(const TableInfo& table) const override {
+    return table.keyIndex.isEmpty() ? quote(table.name)
+                                    : QStringLiteral("%1 INDEXED BY %2").arg(quote(table.name), quote(table.keyIndex));
+  }
+  bool readsTogether() const override { return true; }
+  void beginRead() override { read_.begin(); }
+  void endRead() override { read_.end(); }
+
+  bool inTransaction() override { return !read_.open && !sqlite3_get_autocommit(db_); }
+  void begin() override {
+    read_.close();
+    run(QStringLiteral("BEGIN IMMEDIATE"));
+  }
   void commit() override { run(QStringLiteral("COMMIT")); }
   void rollback() override { run(QStringLiteral("ROLLBACK")); }
 
@@ -516,19 +576,19 @@ class SqliteEngine final : public Engine {
 
  private:
   void run(const QString& sql) {
-    SqliteStatement statement(db_, path_, sql);
+    SqliteStatement statement(db_, path_, sql, &read_);
     while (statement.step()) {
     }
   }
   long runCounted(const QString& sql) {
-    SqliteStatement statement(db_, path_, sql);
+    SqliteStatement statement(db_, path_, sql, &read_);
     while (statement.step()) {
     }
     return statement.changesRows() ? long(sqlite3_changes(db_)) : 0;
   }
   // A pragma's number from a statement kept prepared, for the ones asked at every move.
   qint64 pragma(std::unique_ptr<SqliteStatement>& statement, const char* text) {
-    if (!statement) statement = std::make_unique<SqliteStatement>(db_, path_, QLatin1String(text));
+    if (!statement) statement = std::make_unique<SqliteStatement>(db_, path_, QLatin1String(text), &read_);
     statement->step();
     const qint64 value = statement->int64(0);
     statement->reset();
@@ -537,7 +597,9 @@ class SqliteEngine final : public Engine {
   // Makes the engine compare its cached schema with the file's and reload it when another
   // connection changed it. Preparing uses the cached schema as it stands, and some statements
   // (ALTER TABLE ... DROP COLUMN, the column list of "select *") are resolved there.
-  void refreshSchema() { SqliteStatement(db_, path_, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 0")).step(); }
+  void refreshSchema() {
+    SqliteStatement(db_, path_, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 0"), &read_).step();
+  }
   long changeSchema(const QString& sql);
   // Runs work inside the open transaction, or inside one of its own that it commits (and rolls
   // back when the work fails).
@@ -569,6 +631,7 @@ class SqliteEngine final : public Engine {
   sqlite3* db_;
   Progress& progress_;
   RenderCache rendered_;
+  SharedRead read_;
   // Kept prepared: cursors and the editor ask them before every move.
   std::unique_ptr<SqliteStatement> dataVersion_;
   std::unique_ptr<SqliteStatement> schemaVersion_;
@@ -672,7 +735,7 @@ std::optional<TableInfo> SqliteEngine::describeTable(const QString& table) {
     info.name = master.value(0).toString();
   }
   {
-    const SqliteStatement all(db_, path_, QStringLiteral("SELECT * FROM %1").arg(quote(info.name)));
+    const SqliteStatement all(db_, path_, QStringLiteral("SELECT * FROM %1").arg(quote(info.name)), &read_);
     for (int c = 0; c < all.columnCount(); ++c) info.columns << all.columnName(c);
   }
   info.keyColumn = integerKeyColumn(info);
