@@ -147,6 +147,15 @@ inline QList<QWidget*> tabChain(QWidget* first) {
   return chain;
 }
 
+// A caption, a type picked as the user picks it, and OK pressed from code.
+inline void fillAndPressOk(Form2* d, const QString& caption, int type) {
+  d->Text1->setText(caption);
+  d->cboFieldType->setCurrentIndex(type);
+  d->Check2->press();
+}
+
+inline const QString kTypes[] = {"Checkbox", "Dropdown", "Textfield", "Multiline Textfield"};
+
 }  // namespace designer_test
 
 // A temporary database with the field list window loaded and shown over a record editor that
