@@ -1,4 +1,5 @@
 #include "import/workbook_ods.h"
+#include "import/workbook_texts.h"
 
 #include "import/workbook_ods_styles.h"
 #include "import/workbook_rows.h"
@@ -8,12 +9,6 @@
 #include <QRegularExpression>
 
 namespace import::workbook {
-
-namespace {
-struct Workbook {
-  Q_DECLARE_TR_FUNCTIONS(Workbook)
-};
-}  // namespace
 
 namespace {
 

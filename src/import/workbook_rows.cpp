@@ -1,14 +1,9 @@
 #include "import/workbook_rows.h"
+#include "import/workbook_texts.h"
 
 #include <QCoreApplication>
 
 namespace import::workbook {
-
-namespace {
-struct Workbook {
-  Q_DECLARE_TR_FUNCTIONS(Workbook)
-};
-}  // namespace
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "import/workbook_xlsx.h"
+#include "import/workbook_texts.h"
 
 #include "import/workbook_format.h"
 #include "import/workbook_rows.h"
@@ -13,12 +14,6 @@
 #include <vector>
 
 namespace import::workbook {
-
-namespace {
-struct Workbook {
-  Q_DECLARE_TR_FUNCTIONS(Workbook)
-};
-}  // namespace
 
 namespace {
 

@@ -1,16 +1,11 @@
 #include "import/workbook_xml.h"
+#include "import/workbook_texts.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 
 namespace import::workbook {
-
-namespace {
-struct Workbook {
-  Q_DECLARE_TR_FUNCTIONS(Workbook)
-};
-}  // namespace
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "import/workbook_zip.h"
+#include "import/workbook_texts.h"
 
 #include "import/source.h"
 
@@ -8,12 +9,6 @@
 #include <zip.h>
 
 namespace import::workbook {
-
-namespace {
-struct Workbook {
-  Q_DECLARE_TR_FUNCTIONS(Workbook)
-};
-}  // namespace
 
 namespace {
 
