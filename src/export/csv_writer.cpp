@@ -9,12 +9,6 @@
 namespace exporter {
 
 namespace {
-struct Export {
-  Q_DECLARE_TR_FUNCTIONS(Export)
-};
-}  // namespace
-
-namespace {
 
 constexpr qsizetype kBlock = 1 << 20;
 

@@ -17,12 +17,6 @@
 
 namespace exporter {
 
-namespace {
-struct Export {
-  Q_DECLARE_TR_FUNCTIONS(Export)
-};
-}  // namespace
-
 Format formatFor(const QString& path) {
   return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? Format::Workbook : Format::Csv;
 }

@@ -20,12 +20,6 @@
 namespace exporter {
 
 namespace {
-struct Export {
-  Q_DECLARE_TR_FUNCTIONS(Export)
-};
-}  // namespace
-
-namespace {
 
 // The sheet's name, in the user's language: the workbook is theirs to read.
 const char* const kSheetName = QT_TRANSLATE_NOOP("Export", "Records");

@@ -4,12 +4,18 @@
 #include "export/export_all.h"
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
 namespace exporter {
+
+// The translation context of what Export All Records says.
+struct Export {
+  Q_DECLARE_TR_FUNCTIONS(Export)
+};
 
 class FileWriter {
  public:
