@@ -42,17 +42,24 @@ double threadCpuSeconds() {
   return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+double Meter::cpuNow() const {
+  if (!wholeProcess_) return threadCpuSeconds();
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 void Meter::start() {
   malloc_trim(0);
   resetPeak();
   baseKb_ = statusKb("VmRSS:");
-  cpuBase_ = threadCpuSeconds();
+  cpuBase_ = cpuNow();
   timer_.start();
 }
 
 void Meter::stop() {
   seconds_ = double(timer_.nsecsElapsed()) / 1e9;
-  cpuSeconds_ = threadCpuSeconds() - cpuBase_;
+  cpuSeconds_ = cpuNow() - cpuBase_;
   growthKb_ = std::max(0L, statusKb("VmHWM:") - baseKb_);
   notePeak();
 }

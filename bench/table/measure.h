@@ -13,16 +13,22 @@ namespace bench {
 
 class Meter {
  public:
+  // wholeProcess: the processor time of every thread of the process, for work the application
+  // hands to a thread of its own (the report is written on one).
+  explicit Meter(bool wholeProcess = false) : wholeProcess_(wholeProcess) {}
   void start();
   // Ends the stretch; seconds(), cpuSeconds() and growthKb() tell what it took.
   void stop();
   double seconds() const { return seconds_; }
   // The processor time of the thread that measures (the window thread, where the application's
-  // work runs), user and system: what the work cost whatever else the machine was doing.
+  // work runs), or of the whole process, user and system: what the work cost whatever else the
+  // machine was doing.
   double cpuSeconds() const { return cpuSeconds_; }
   long growthKb() const { return growthKb_; }
 
  private:
+  double cpuNow() const;
+  bool wholeProcess_;
   QElapsedTimer timer_;
   double cpuBase_ = 0;
   long baseKb_ = 0;

@@ -113,9 +113,10 @@ QString keysStatement(const QString& statement) {
 }
 
 // Times the work and notes its memory growth, as the application's share of a round or (floor)
-// as its floor's.
-void measure(Outcome& o, bool floor, double perAction, const std::function<void()>& work) {
-  Meter meter;
+// as its floor's; wholeProcess counts the processor time of every thread (see Meter).
+void measure(Outcome& o, bool floor, double perAction, const std::function<void()>& work,
+             bool wholeProcess = false) {
+  Meter meter(wholeProcess);
   meter.start();
   work();
   meter.stop();
@@ -302,7 +303,8 @@ void reportPage1(Context& c, std::vector<Outcome>& out) {
   Rounds rounds;
   while (rounds.another()) {
     opened.clear();
-    measure(o, false, 1, [&] { editor->Check1[Form1::cmdGenerateReports]->press(); });
+    // The report is written on a thread of its own: both sides count every thread's time.
+    measure(o, false, 1, [&] { editor->Check1[Form1::cmdGenerateReports]->press(); }, true);
     if (opened.isEmpty()) o.addNote(QStringLiteral("no report was made"));
     figureBytes = QFileInfo(opened).size();
     QFile::remove(opened);
@@ -310,7 +312,7 @@ void reportPage1(Context& c, std::vector<Outcome>& out) {
       const QStringList captions = pageColumns(c.fields, 0);
       written = c.server ? floors::onServer::report(c.database, c.serverTable, captions, floorFile)
                          : floors::report(c.database, captions, floorFile);
-    });
+    }, true);
     floorBytes = QFileInfo(floorFile).size();
     QFile::remove(floorFile);
   }
