@@ -9,17 +9,13 @@
 
 namespace adodb {
 
-void raiseDeleted() {
-  raise(errors::DeletedRow, QStringLiteral("The record has been deleted by another user."));
-}
+void raiseDeleted() { raise(errors::DeletedRow, Adodb::tr("The record has been deleted by another user.")); }
 
 void raiseChanged() {
-  raise(errors::RowChanged, QStringLiteral("The record was changed by another user since it was read."));
+  raise(errors::RowChanged, Adodb::tr("The record was changed by another user since it was read."));
 }
 
-void raiseNotRead() {
-  raise(errors::NoCurrentRecord, QStringLiteral("The current record has not been read."));
-}
+void raiseNotRead() { raise(errors::NoCurrentRecord, Adodb::tr("The current record has not been read.")); }
 
 // Costs the columns it held, not the table's.
 void Block::reset(size_t columns, long firstIndex, long indexes) {
@@ -106,8 +102,7 @@ void TableCursor::refresh(long& pos, bool& deleted) {
   lastIndex_ = moved;
 }
 Engine& TableCursor::db() const {
-  if (closed_)
-    raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+  if (closed_) raise(errors::ObjectClosed, Adodb::tr("Operation is not allowed when the object is closed."));
   return connection_->handle();
 }
 

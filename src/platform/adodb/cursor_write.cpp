@@ -86,7 +86,7 @@ void TableCursor::insert(const std::map<int, QVariant>& values) {
   int bound = 1;
   for (const auto& value : values) statement.bind(bound++, value.second);
   const qint64 ownBefore = engine.ownChanges();
-  if (!statement.step()) raise(errors::Unspecified, QStringLiteral("The record was not added."));
+  if (!statement.step()) raise(errors::Unspecified, Adodb::tr("The record was not added."));
   const qint64 key = statement.int64(selection.keyResult);
   readWritten(statement, selection, count());
   keys_.append(key);

@@ -5,6 +5,7 @@
 
 #include "adodb.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cstdint>
@@ -16,6 +17,11 @@
 namespace adodb {
 
 // ---- errors and values (adodb.cpp) ----
+
+// The descriptions of the layer's errors that a user can meet, in the user's language (Adodb::tr).
+struct Adodb {
+  Q_DECLARE_TR_FUNCTIONS(Adodb)
+};
 
 [[noreturn]] void raise(long number, const QString& description);
 // Refuses a statement text holding a NUL character: an engine would stop reading there.

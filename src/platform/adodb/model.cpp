@@ -55,13 +55,14 @@ Statement Parser::run() {
   t_ = tokenize(sql_);
   n_ = t_.size();
   while (n_ > 0 && symbolAt(n_ - 1, ';')) --n_;  // trailing semicolons
-  if (n_ == 0) refuseWith(QStringLiteral("The statement is empty."));
+  if (n_ == 0) refuseWith(StatementModel::tr("The statement is empty."));
   Statement out;
   out.root = statement();
   if (i_ < n_) {
     if (symbolAt(i_, ';'))
-      refuseWith(QStringLiteral("Characters found after end of SQL statement: only one statement can be run at "
-                                "a time."));
+      refuseWith(
+          StatementModel::tr("Characters found after end of SQL statement: only one statement can be run at "
+                             "a time."));
     refuse(i_);
   }
   out.parameters = highest_;
@@ -72,11 +73,13 @@ Statement Parser::run() {
 // What the statement holds at token i, as written (a few tokens of it).
 void Parser::refuse(size_t i) const {
   if (i >= n_)
-    refuseWith(QStringLiteral("The statement ends before it is complete: it is not one of the statements the "
-                              "data layer runs on every store."));
+    refuseWith(
+        StatementModel::tr("The statement ends before it is complete: it is not one of the statements the "
+                           "data layer runs on every store."));
   const size_t last = std::min(n_, i + 3) - 1;
   const QString what = sql_.mid(t_[i].begin, t_[last].end - t_[i].begin);
-  refuseWith(QStringLiteral("'%1' is not part of the statements the data layer runs on every store.").arg(what));
+  refuseWith(
+      StatementModel::tr("'%1' is not part of the statements the data layer runs on every store.").arg(what));
 }
 
 // Block comments nest on one engine and not on the other; one left open is read to the end by
@@ -87,13 +90,14 @@ void Parser::comments() const {
     if (token.kind == Token::Blank && sql_.mid(token.begin, 2) == QLatin1String("/*")) {
       const QStringView inside = QStringView(sql_).mid(token.begin + 2, token.end - token.begin - 2);
       if (!inside.endsWith(QLatin1String("*/")) || inside.chopped(2).contains(QLatin1String("/*")))
-        refuseWith(QStringLiteral("A comment inside a comment, or a comment left open, is not part of the "
-                                  "statements the data layer runs on every store."));
+        refuseWith(
+            StatementModel::tr("A comment inside a comment, or a comment left open, is not part of the "
+                               "statements the data layer runs on every store."));
     }
     if ((token.kind == Token::Text || token.kind == Token::Quoted) &&
         (token.end - token.begin < 2 || token.end > sql_.size() ||
          sql_[token.end - 1] != (sql_[token.begin] == u'[' ? QChar(u']') : sql_[token.begin])))
-      refuseWith(QStringLiteral("A quote is left open in the statement."));
+      refuseWith(StatementModel::tr("A quote is left open in the statement."));
     i = token.end;
   }
 }

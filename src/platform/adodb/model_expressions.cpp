@@ -98,7 +98,7 @@ Node Parser::like(Node left, bool negated) {
     return node;
   }
   if (i_ >= n_ || t_[i_].kind != Token::Text)
-    refuseWith(QStringLiteral("A LIKE pattern must be written as a quoted text."));
+    refuseWith(StatementModel::tr("A LIKE pattern must be written as a quoted text."));
   node.text = unquoteText(view(i_++));
   if (accept("escape")) {
     if (i_ >= n_ || t_[i_].kind != Token::Text) refuse(i_);
@@ -107,7 +107,7 @@ Node Parser::like(Node left, bool negated) {
     const QByteArray e = node.other.toUtf8();
     char32_t c = 0;
     if (!LikePattern::oneCharacter(e.constData(), int(e.size()), c))
-      refuseWith(QStringLiteral("ESCAPE expression must be a single character"));
+      refuseWith(StatementModel::tr("ESCAPE expression must be a single character"));
   }
   return node;
 }
@@ -206,7 +206,7 @@ Node Parser::primary() {
       bool ok = false;
       const int number = text(i_ + 1).toInt(&ok);
       if (!ok || number < 1 || number > 32766)
-        refuseWith(QStringLiteral("The parameter ?%1 has no valid number.").arg(text(i_ + 1)));
+        refuseWith(StatementModel::tr("The parameter ?%1 has no valid number.").arg(text(i_ + 1)));
       highest_ = std::max(highest_, number);
       node.text = QString::number(number);
       i_ += 2;

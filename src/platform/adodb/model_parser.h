@@ -5,7 +5,14 @@
 
 #include "model.h"
 
+#include <QCoreApplication>
+
 namespace adodb::model {
+
+// Why a statement is refused, in the user's language (StatementModel::tr).
+struct StatementModel {
+  Q_DECLARE_TR_FUNCTIONS(StatementModel)
+};
 
 // Words that are never a bare name: the model's keywords, and the other engines' words a bare
 // name must not be taken for.

@@ -23,7 +23,7 @@ long errorNumber(int rc, const QString& message) {
 }
 
 QString damagedFile(const QString& path, const QString& message) {
-  return QStringLiteral("The database file '%1' is damaged (%2).").arg(path, message);
+  return FileEngine::tr("The database file '%1' is damaged (%2).").arg(path, message);
 }
 
 int collectInsertTargets(void* targets, int action, const char* table, const char*, const char*,
@@ -73,13 +73,14 @@ QString engineDescription(sqlite3* db, const QString& path, int rc, const QStrin
     case SQLITE_NOTADB:
       return damagedFile(path, message);
     case SQLITE_BUSY:
-      return QStringLiteral("Another program is using the database file '%1' (%2).").arg(path, message);
+      return FileEngine::tr("Another program is using the database file '%1' (%2).").arg(path, message);
     case SQLITE_INTERRUPT:
-      return QStringLiteral("The operation was cancelled.");
+      return FileEngine::tr("The operation was cancelled.");
     case SQLITE_FULL:
       if (!sql.isEmpty() && recordNumbersUsedUp(db, sql))
-        return QStringLiteral("The largest record number has been reached; no more records can "
-                              "be added.");
+        return FileEngine::tr(
+            "The largest record number has been reached; no more records can "
+            "be added.");
       return message;
     default:
       return message;
@@ -104,11 +105,11 @@ void raiseEngineError(sqlite3* db, const QString& path, int rc, const QString& s
 // a file that cannot be read.
 void checkDatabaseFile(const QString& path) {
   const QFileInfo info(path);
-  if (!info.exists()) raise(errors::Unspecified, QStringLiteral("Could not find file '%1'.").arg(path));
+  if (!info.exists()) raise(errors::Unspecified, FileEngine::tr("Could not find file '%1'.").arg(path));
   if (info.isDir())
-    raise(errors::Unspecified, QStringLiteral("'%1' is a folder, not a database file.").arg(path));
+    raise(errors::Unspecified, FileEngine::tr("'%1' is a folder, not a database file.").arg(path));
   if (!info.isReadable())
-    raise(errors::Unspecified, QStringLiteral("Could not read '%1': permission denied.").arg(path));
+    raise(errors::Unspecified, FileEngine::tr("Could not read '%1': permission denied.").arg(path));
 }
 
 namespace {
@@ -116,15 +117,15 @@ namespace {
 QString openFailure(int rc, const QString& path, const QString& message) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
-      return QStringLiteral("Unrecognized database format '%1' (%2).").arg(path, message);
+      return FileEngine::tr("Unrecognized database format '%1' (%2).").arg(path, message);
     case SQLITE_CORRUPT:
       return damagedFile(path, message);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return QStringLiteral("Another program is using the database file '%1' (file already in use).")
+      return FileEngine::tr("Another program is using the database file '%1' (file already in use).")
           .arg(path);
     default:
-      return QStringLiteral("Could not open '%1': %2.").arg(path, message);
+      return FileEngine::tr("Could not open '%1': %2.").arg(path, message);
   }
 }
 

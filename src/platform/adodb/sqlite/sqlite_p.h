@@ -6,11 +6,18 @@
 
 #include "platform/adodb/adodb_p.h"
 
+#include <QCoreApplication>
+
 #include <sqlite3.h>
 
 #include <cstring>
 
 namespace adodb {
+
+// What the file engine says, in the user's language (FileEngine::tr).
+struct FileEngine {
+  Q_DECLARE_TR_FUNCTIONS(FileEngine)
+};
 
 // Raises the Error that matches an engine result code, with the engine's message: a damaged file
 // and a file locked by another program name the file (path); sql is the statement that failed.
