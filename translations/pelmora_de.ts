@@ -80,6 +80,93 @@
     </message>
 </context>
 <context>
+    <name>Adodb</name>
+    <message>
+        <source>Operation is not allowed when the object is closed.</source>
+        <translation>Der Vorgang ist nicht möglich, solange das Objekt geschlossen ist.</translation>
+    </message>
+    <message>
+        <source>The table &apos;%1&apos; does not exist.</source>
+        <translation>Die Tabelle „%1“ ist nicht vorhanden.</translation>
+    </message>
+    <message>
+        <source>The table &apos;%1&apos; has no column &apos;%2&apos;.</source>
+        <translation>Die Tabelle „%1“ hat keine Spalte „%2“.</translation>
+    </message>
+    <message>
+        <source>The database %1 already holds tables (%2); it is left as it is.</source>
+        <translation>Die Datenbank %1 enthält bereits Tabellen (%2); sie bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>Database &apos;%1&apos; already exists.</source>
+        <translation>Die Datenbank „%1“ ist bereits vorhanden.</translation>
+    </message>
+    <message>
+        <source>Could not create &apos;%1&apos;: %2.</source>
+        <translation>„%1“ konnte nicht angelegt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Operation cannot be performed while a statement of the connection is running.</source>
+        <translation>Der Vorgang ist nicht möglich, solange eine Anweisung der Verbindung läuft.</translation>
+    </message>
+    <message>
+        <source>The record has been deleted by another user.</source>
+        <translation>Ein anderer Benutzer hat den Datensatz gelöscht.</translation>
+    </message>
+    <message>
+        <source>The record was changed by another user since it was read.</source>
+        <translation>Ein anderer Benutzer hat den Datensatz geändert, nachdem er gelesen wurde.</translation>
+    </message>
+    <message>
+        <source>The current record has not been read.</source>
+        <translation>Der aktuelle Datensatz wurde nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>Another user changed the records while they were read; try again.</source>
+        <translation>Ein anderer Benutzer hat die Datensätze geändert, während sie gelesen wurden; versuchen Sie es noch einmal.</translation>
+    </message>
+    <message>
+        <source>The record was not added.</source>
+        <translation>Der Datensatz wurde nicht hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>Current Recordset does not support updating. This may be a limitation of the provider, or of the selected locktype.</source>
+        <translation>Das aktuelle Recordset kann nicht geändert werden. Das kann am Provider oder an der gewählten Sperrart liegen.</translation>
+    </message>
+    <message>
+        <source>The current record has been deleted.</source>
+        <translation>Der aktuelle Datensatz wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.</source>
+        <translation>BOF oder EOF ist True, oder der aktuelle Datensatz wurde gelöscht. Der Vorgang erfordert einen aktuellen Datensatz.</translation>
+    </message>
+    <message>
+        <source>Item cannot be found in the collection corresponding to the requested name or ordinal (%1).</source>
+        <translation>In der Auflistung gibt es kein Element mit dem angeforderten Namen oder der angeforderten Ordnungszahl (%1).</translation>
+    </message>
+    <message>
+        <source>Either BOF or EOF is True. MoveNext is not possible.</source>
+        <translation>BOF oder EOF ist True. MoveNext ist nicht möglich.</translation>
+    </message>
+    <message>
+        <source>Either BOF or EOF is True. MovePrevious is not possible.</source>
+        <translation>BOF oder EOF ist True. MovePrevious ist nicht möglich.</translation>
+    </message>
+    <message>
+        <source>The position %1 is out of range.</source>
+        <translation>Die Position %1 liegt außerhalb des gültigen Bereichs.</translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; cannot be updated.</source>
+        <translation>Das Feld „%1“ kann nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>The records on the database server %1 are the server&apos;s to back up (pg_dump); no copy is made here.</source>
+        <translation>Die Datensätze auf dem Datenbankserver %1 zu sichern ist Sache des Servers (pg_dump); hier wird keine Kopie angelegt.</translation>
+    </message>
+</context>
+<context>
     <name>Backup</name>
     <message>
         <source>The folder %1 cannot be made.</source>
@@ -346,6 +433,73 @@ Es wurde nichts geändert.</translation>
     <message>
         <source>No</source>
         <translation>Nein</translation>
+    </message>
+</context>
+<context>
+    <name>FileEngine</name>
+    <message>
+        <source>The database file &apos;%1&apos; is damaged (%2).</source>
+        <translation>Die Datenbankdatei „%1“ ist beschädigt (%2).</translation>
+    </message>
+    <message>
+        <source>Another program is using the database file &apos;%1&apos; (%2).</source>
+        <translation>Ein anderes Programm verwendet die Datenbankdatei „%1“ (%2).</translation>
+    </message>
+    <message>
+        <source>The operation was cancelled.</source>
+        <translation>Der Vorgang wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The largest record number has been reached; no more records can be added.</source>
+        <translation>Die größte Datensatznummer ist erreicht; es können keine weiteren Datensätze hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>Could not find file &apos;%1&apos;.</source>
+        <translation>Die Datei „%1“ wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a folder, not a database file.</source>
+        <translation>„%1“ ist ein Ordner, keine Datenbankdatei.</translation>
+    </message>
+    <message>
+        <source>Could not read &apos;%1&apos;: permission denied.</source>
+        <translation>„%1“ kann nicht gelesen werden: Zugriff verweigert.</translation>
+    </message>
+    <message>
+        <source>Unrecognized database format &apos;%1&apos; (%2).</source>
+        <translation>„%1“ hat kein bekanntes Datenbankformat (%2).</translation>
+    </message>
+    <message>
+        <source>Another program is using the database file &apos;%1&apos; (file already in use).</source>
+        <translation>Ein anderes Programm verwendet die Datenbankdatei „%1“ (die Datei ist bereits in Gebrauch).</translation>
+    </message>
+    <message>
+        <source>Could not open &apos;%1&apos;: %2.</source>
+        <translation>„%1“ konnte nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>The table&apos;s definition could not be read.</source>
+        <translation>Die Definition der Tabelle konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The table %1 could not be rebuilt to keep every value as typed: its definition could not be read.</source>
+        <translation>Die Tabelle %1 konnte nicht so neu aufgebaut werden, dass jeder Wert wie eingegeben erhalten bleibt: Ihre Definition konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The copy &apos;%1&apos; could not be written (%2).</source>
+        <translation>Die Kopie „%1“ konnte nicht geschrieben werden (%2).</translation>
+    </message>
+    <message>
+        <source>A copy of the database cannot be made while a transaction is open.</source>
+        <translation>Solange eine Transaktion offen ist, kann keine Kopie der Datenbank angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The file &apos;%1&apos; already exists.</source>
+        <translation>Die Datei „%1“ ist bereits vorhanden.</translation>
+    </message>
+    <message>
+        <source>The database file &apos;%1&apos; could not be renamed to &apos;%2&apos;.</source>
+        <translation>Die Datenbankdatei „%1“ konnte nicht in „%2“ umbenannt werden.</translation>
     </message>
 </context>
 <context>
@@ -1742,6 +1896,45 @@ Die Access-Datei bleibt unverändert unter %1 erhalten.</translation>
         <translation>Pelmora kann nicht starten.
 
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>StatementModel</name>
+    <message>
+        <source>The statement is empty.</source>
+        <translation>Die Anweisung ist leer.</translation>
+    </message>
+    <message>
+        <source>Characters found after end of SQL statement: only one statement can be run at a time.</source>
+        <translation>Nach dem Ende der SQL-Anweisung folgen weitere Zeichen: Es kann nur eine Anweisung auf einmal ausgeführt werden.</translation>
+    </message>
+    <message>
+        <source>The statement ends before it is complete: it is not one of the statements the data layer runs on every store.</source>
+        <translation>Die Anweisung endet, bevor sie vollständig ist: Sie gehört nicht zu den Anweisungen, die die Datenschicht auf Datei und Server gleichermaßen ausführt.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not part of the statements the data layer runs on every store.</source>
+        <translation>„%1“ gehört nicht zu den Anweisungen, die die Datenschicht auf Datei und Server gleichermaßen ausführt.</translation>
+    </message>
+    <message>
+        <source>A comment inside a comment, or a comment left open, is not part of the statements the data layer runs on every store.</source>
+        <translation>Ein Kommentar in einem Kommentar oder ein nicht geschlossener Kommentar gehört nicht zu den Anweisungen, die die Datenschicht auf Datei und Server gleichermaßen ausführt.</translation>
+    </message>
+    <message>
+        <source>A quote is left open in the statement.</source>
+        <translation>In der Anweisung ist ein Anführungszeichen nicht geschlossen.</translation>
+    </message>
+    <message>
+        <source>A LIKE pattern must be written as a quoted text.</source>
+        <translation>Ein LIKE-Muster muss als Text in Anführungszeichen geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>ESCAPE expression must be a single character</source>
+        <translation>Der ESCAPE-Ausdruck muss ein einzelnes Zeichen sein</translation>
+    </message>
+    <message>
+        <source>The parameter ?%1 has no valid number.</source>
+        <translation>Der Parameter ?%1 hat keine gültige Nummer.</translation>
     </message>
 </context>
 <context>

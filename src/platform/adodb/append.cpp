@@ -53,7 +53,8 @@ struct Appender::Data : ConnectionUser {
   void detach() override { append.reset(); }
   EngineAppend& open() {
     connection->handle();  // raises when closed or ticking
-    if (!append) raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (!append)
+      raise(errors::ObjectClosed, Adodb::tr("Operation is not allowed when the object is closed."));
     return *append;
   }
 };
@@ -65,7 +66,7 @@ Appender::Appender(Connection& connection, const QString& table, const QStringLi
   if (!engine.inTransaction())
     raise(errors::Unspecified, QStringLiteral("Rows are appended in bulk only inside a transaction."));
   const std::optional<TableInfo> info = engine.describeTable(table);
-  if (!info) raise(errors::NoTable, QStringLiteral("The table '%1' does not exist.").arg(table));
+  if (!info) raise(errors::NoTable, Adodb::tr("The table '%1' does not exist.").arg(table));
   d->table = *info;
   QStringList quoted;
   for (const QString& column : columns) {
@@ -73,7 +74,7 @@ Appender::Appender(Connection& connection, const QString& table, const QStringLi
       return c.compare(column, Qt::CaseInsensitive) == 0;
     });
     if (at == info->columns.end())
-      raise(errors::ItemNotFound, QStringLiteral("The table '%1' has no column '%2'.").arg(table, column));
+      raise(errors::ItemNotFound, Adodb::tr("The table '%1' has no column '%2'.").arg(table, column));
     quoted << engine.quote(*at);
   }
   d->columns = int(columns.size());

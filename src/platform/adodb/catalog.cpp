@@ -22,7 +22,7 @@ Connection useEmptyServerDatabase(const QString& connectionString) {
     if (tables.RecordCount() > names.size()) names << QStringLiteral("...");
     const QString name = connection.DataSource();
     connection.Close();
-    raise(errors::Unspecified, QStringLiteral("The database %1 already holds tables (%2); it is left as it is.")
+    raise(errors::Unspecified, Adodb::tr("The database %1 already holds tables (%2); it is left as it is.")
                                    .arg(name, names.join(QStringLiteral(", "))));
   }
   return connection;
@@ -37,9 +37,8 @@ Connection CreateDatabase(const QString& connectionString) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
     if (QFileInfo::exists(path))
-      raise(errors::Unspecified, QStringLiteral("Database '%1' already exists.").arg(path));
-    raise(errors::Unspecified,
-          QStringLiteral("Could not create '%1': %2.").arg(path, file.errorString()));
+      raise(errors::Unspecified, Adodb::tr("Database '%1' already exists.").arg(path));
+    raise(errors::Unspecified, Adodb::tr("Could not create '%1': %2.").arg(path, file.errorString()));
   }
   file.close();
   Connection connection;

@@ -46,7 +46,7 @@ bool isKnownProvider(const QString& provider) {
 }
 
 [[noreturn]] void raiseClosed() {
-  raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+  raise(errors::ObjectClosed, Adodb::tr("Operation is not allowed when the object is closed."));
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ Engine& ConnectionData::handle() const {
 void ConnectionData::refuseWhileTicking() const {
   if (progress.ticking)
     raise(errors::StillExecuting,
-          QStringLiteral("Operation cannot be performed while a statement of the connection is running."));
+          Adodb::tr("Operation cannot be performed while a statement of the connection is running."));
 }
 
 void ConnectionData::attach(ConnectionUser* user) { users.push_back(user); }

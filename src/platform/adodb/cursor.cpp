@@ -1,52 +1,21 @@
 // Cursors over a whole table: they hold the keys only (a keyset on a file: their count, and the
 // keys its moves reached; see cursor_keys.h) and read a record by its key when it becomes current,
 // so that opening a large table costs its keys or their count and no statement stays open.
-#include "adodb_p.h"
-#include "cursor_keys.h"
+#include "cursor_table.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace adodb {
 
-namespace {
+void raiseDeleted() { raise(errors::DeletedRow, Adodb::tr("The record has been deleted by another user.")); }
 
-// How many records a static cursor reads ahead of (or behind) the one asked for.
-constexpr long kBlockRows = 128;
-// How many columns the block does not hold are read at once when one of them is asked for.
-constexpr int kColumnsAtOnce = 32;
-
-[[noreturn]] void raiseDeleted() {
-  raise(errors::DeletedRow, QStringLiteral("The record has been deleted by another user."));
+void raiseChanged() {
+  raise(errors::RowChanged, Adodb::tr("The record was changed by another user since it was read."));
 }
 
-[[noreturn]] void raiseChanged() {
-  raise(errors::RowChanged, QStringLiteral("The record was changed by another user since it was read."));
-}
-
-[[noreturn]] void raiseNotRead() {
-  raise(errors::NoCurrentRecord, QStringLiteral("The current record has not been read."));
-}
-
-// Records read from the table: the indexes [first, first + count), and of their records the
-// columns read so far.
-struct Block {
-  long first = 0;
-  long count = 0;
-  std::vector<long> rowOf;    // the row of each index, -1 when its record is gone
-  std::vector<Cells> values;  // by column; only those marked in `held` were read
-  std::vector<char> held;
-  std::vector<int> heldColumns;
-
-  bool holds(long index) const { return index >= first && index < first + count; }
-  void clear() { count = 0; }
-  // Empty, for the indexes [first, first + count) of a table with `columns` columns.
-  void reset(size_t columns, long first, long count);
-  void hold(int column, Cells cells);
-  void hold(const std::vector<int>& columns);  // their values were appended
-};
+void raiseNotRead() { raise(errors::NoCurrentRecord, Adodb::tr("The current record has not been read.")); }
 
 // Costs the columns it held, not the table's.
 void Block::reset(size_t columns, long firstIndex, long indexes) {
@@ -74,89 +43,6 @@ void Block::hold(const std::vector<int>& columns) {
     heldColumns.push_back(column);
   }
 }
-
-// What a read selects: the key (unless it is one of the columns), then the columns.
-struct Selection {
-  std::vector<int> columns;
-  QString list;
-  int keyResult = 0;    // where the key comes in the results
-  int firstColumn = 0;  // where columns[0] comes
-};
-
-class TableCursor final : public RowSource, public ConnectionUser {
- public:
-  TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo table, bool keyset,
-              bool updatable);
-  ~TableCursor() override { connection_->release(this); }
-
-  long count() const override { return keys_.size(); }
-  void seek(long index) override;
-  Cell cell(long index, int column) override;
-  long find(const Criterion& criterion, int column, long start, int direction) override;
-
-  bool isUpdatable() const override { return updatable_; }
-  bool isKeyColumn(int column) const override { return column == table_.keyColumn; }
-  void update(long index, const std::map<int, QVariant>& changes) override;
-  void insert(const std::map<int, QVariant>& values) override;
-  void remove(long index) override;
-  void resync(long index) override;
-  void refresh(long& pos, bool& deleted) override;
-  void beginRead() override { db().beginRead(); }
-  void endRead() override {
-    if (!closed_ && connection_->engine) connection_->engine->endRead();
-  }
-
-  void detach() override;
-
- private:
-  Engine& db() const;
-  QString quote(const QString& name) const { return connection_->engine->quote(name); }
-  QString parameter(int number) const { return connection_->engine->parameter(number); }
-  // All the keys, or for a keyset that may read them as its moves need them, their count.
-  CursorKeys readKeys();
-  // The keys at [first, last] held (a keyset reads what it has not).
-  void needKeys(long first, long last) { keys_.need(db(), table_, first, last); }
-  // After a write of its own: what the connection wrote is known, unless somebody else on the
-  // connection wrote since the last look (ownBefore is the count before the write).
-  void wrote(qint64 ownBefore);
-  // Reads [first, last] with the selection into spare_; returns how many records were found.
-  long fill(Statement& statement, const Selection& selection, long first, long last);
-  bool exists(qint64 key);
-  Selection select(std::vector<int> columns) const;
-  QString rangeQuery(const Selection& selection) const;
-  // The columns a move reads: every one until a value was asked for, then those asked for.
-  const std::vector<int>& moveColumns() const { return learning_ ? all_ : learned_; }
-  Statement& fetchStatement();
-  void read(long index, int direction);
-  // The columns read of the record at index, in order (empty when the block does not hold it).
-  std::vector<int> columnsRead(long index) const;
-  void readColumn(int column);
-  void readColumns(const std::vector<int>& columns);
-  void learn(int column);
-  // A write's statement, which returns the key and the columns a move reads plus `written`.
-  Selection writeSelection(const std::map<int, QVariant>& written) const;
-  void readWritten(Statement& statement, const Selection& selection, long index);
-  std::vector<qint64> matchingKeys(const Criterion& criterion, int column);
-  long findKey(qint64 low, qint64 high, long start, int direction);
-
-  std::shared_ptr<ConnectionData> connection_;
-  TableInfo table_;
-  bool keyset_;
-  bool updatable_;
-  bool counted_;  // keys_ holds their count and the keys the moves reached, not every key
-  CursorKeys keys_;
-  std::vector<int> all_;
-  bool learning_ = true;       // no value has been asked for yet
-  std::vector<int> learned_;   // the columns asked for, ascending
-  std::vector<char> isLearned_;
-  Selection fetchSelection_;   // what fetch_ selects
-  Statement fetch_;
-  Statement delete_;
-  Block block_;  // holds the current record after every successful seek or write
-  Block spare_;  // filled by a read, and swapped in only when the read succeeded
-  long lastIndex_ = -1;
-  ChangeMark mark_;  // where the database stood when keys_ were read (keyset)
-};
 
 TableCursor::TableCursor(std::shared_ptr<ConnectionData> connection, TableInfo table, bool keyset,
                          bool updatable)
@@ -216,8 +102,7 @@ void TableCursor::refresh(long& pos, bool& deleted) {
   lastIndex_ = moved;
 }
 Engine& TableCursor::db() const {
-  if (closed_)
-    raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+  if (closed_) raise(errors::ObjectClosed, Adodb::tr("Operation is not allowed when the object is closed."));
   return connection_->handle();
 }
 
@@ -395,182 +280,6 @@ void TableCursor::readColumns(const std::vector<int>& columns) {
   for (; i <= last; ++i, nextRecord()) gone();
   for (size_t k = 0; k < cells.size(); ++k) block_.hold(columns[k], std::move(cells[k]));
 }
-
-// The written record comes back from the same statement, so it is current without another read
-// that could fail after the write succeeded.
-Selection TableCursor::writeSelection(const std::map<int, QVariant>& written) const {
-  std::vector<int> columns = moveColumns();
-  for (const auto& value : written)
-    if (!std::binary_search(columns.begin(), columns.end(), value.first))
-      columns.insert(std::upper_bound(columns.begin(), columns.end(), value.first), value.first);
-  return select(std::move(columns));
-}
-
-// The record a write returned becomes the one block, read once the statement has finished.
-void TableCursor::readWritten(Statement& statement, const Selection& selection, long index) {
-  spare_.reset(size_t(table_.columns.size()), index, 1);
-  spare_.rowOf[0] = 0;
-  spare_.hold(selection.columns);
-  for (size_t k = 0; k < selection.columns.size(); ++k)
-    spare_.values[size_t(selection.columns[k])].append(statement, selection.firstColumn + int(k));
-  while (statement.step()) {
-  }
-}
-
-// The keys of the records whose column matches, ascending.
-std::vector<qint64> TableCursor::matchingKeys(const Criterion& criterion, int column) {
-  Statement scan(db(), QStringLiteral("SELECT %1, %2 FROM %3")
-                           .arg(table_.keyExpression, quote(table_.columns[column]), quote(table_.name)));
-  ResetGuard guard(scan);
-  std::vector<qint64> keys;
-  while (scan.step())
-    if (criterion.matches(scan.value(1))) keys.push_back(scan.int64(0));
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
-
-// The first key from start on in the direction that lies in [low, high]: placed among the keys,
-// not walked to.
-long TableCursor::findKey(qint64 low, qint64 high, long start, int direction) {
-  needKeys(start, start);
-  const qint64 from = keys_.at(start);
-  bool present = false;
-  if (direction > 0) {
-    const qint64 target = std::max(low, from);
-    if (target > high) return -1;
-    const long at = keys_.place(db(), table_, target, &present);
-    if (at >= count()) return -1;
-    needKeys(at, at);
-    return keys_.at(at) <= high ? at : -1;
-  }
-  const qint64 target = std::min(high, from);
-  if (target < low) return -1;
-  const long at = keys_.place(db(), table_, target, &present) - (present ? 0 : 1);
-  if (at < 0) return -1;
-  needKeys(at, at);
-  return keys_.at(at) >= low ? at : -1;
-}
-
-// A criterion on the key that stands for a range of keys is placed among them; any other on the
-// key walks the keys, and one on another column reads that column in one pass over the table.
-long TableCursor::find(const Criterion& criterion, int column, long start, int direction) {
-  if (start < 0 || start >= count()) return -1;
-  if (isKeyColumn(column)) {
-    qint64 low = 0, high = 0;
-    if (criterion.keyRange(&low, &high)) return findKey(low, high, start, direction);
-    for (long i = start; i >= 0 && i < count(); i += direction) {
-      needKeys(i, i);
-      if (criterion.matchesKey(keys_.at(i))) return i;
-    }
-    return -1;
-  }
-  const std::vector<qint64> matching = matchingKeys(criterion, column);
-  needKeys(start, start);
-  const qint64 from = keys_.at(start);
-  // A matching key the keys do not hold (added since they were read) is passed over.
-  if (direction > 0) {
-    for (auto at = std::lower_bound(matching.begin(), matching.end(), from); at != matching.end(); ++at) {
-      bool present = false;
-      const long found = keys_.place(db(), table_, *at, &present);
-      if (present) return found;
-    }
-  } else {
-    for (auto at = std::upper_bound(matching.begin(), matching.end(), from); at != matching.begin();) {
-      bool present = false;
-      const long found = keys_.place(db(), table_, *--at, &present);
-      if (present) return found;
-    }
-  }
-  return -1;
-}
-
-// Writes only if every written column that was read of the record still holds what was read:
-// another connection's change to one of them is not overwritten unseen.
-void TableCursor::update(long index, const std::map<int, QVariant>& changes) {
-  Engine& engine = db();
-  int parameters = 0;
-  QStringList assignments;
-  for (const auto& change : changes)
-    assignments << quote(table_.columns[change.first]) + QLatin1Char('=') + parameter(++parameters);
-  const int keyParameter = ++parameters;
-  std::vector<Cell> before;
-  QString unchanged;
-  const std::vector<int> read = columnsRead(index);
-  for (const auto& change : changes) {
-    if (!std::binary_search(read.begin(), read.end(), change.first)) continue;
-    const Cell cell = block_.values[size_t(change.first)].cell(block_.rowOf[size_t(index - block_.first)]);
-    if (cell.type == CellType::Gone) continue;
-    before.push_back(cell);
-    unchanged += QStringLiteral(" AND ") + engine.unchanged(table_, change.first, ++parameters);
-  }
-  const Selection selection = writeSelection(changes);
-  Statement statement(engine, QStringLiteral("UPDATE %1 SET %2 WHERE %3=%4%5 RETURNING %6")
-                                  .arg(quote(table_.name), assignments.join(QLatin1Char(',')),
-                                       table_.keyExpression, parameter(keyParameter), unchanged,
-                                       selection.list));
-  int bound = 1;
-  for (const auto& change : changes) statement.bind(bound++, change.second);
-  const qint64 key = keys_.at(index);
-  statement.bindInt64(bound++, key);
-  for (const Cell& cell : before) statement.bind(bound++, cell);
-  const qint64 ownBefore = engine.ownChanges();
-  if (!statement.step()) {
-    statement.reset();
-    if (!before.empty() && exists(key)) raiseChanged();
-    raiseDeleted();
-  }
-  readWritten(statement, selection, index);
-  std::swap(block_, spare_);
-  wrote(ownBefore);
-  engine.wrote(table_, Write::Update);
-}
-
-void TableCursor::insert(const std::map<int, QVariant>& values) {
-  Engine& engine = db();
-  QStringList columns;
-  QStringList parameters;
-  for (const auto& value : values) {
-    columns << quote(table_.columns[value.first]);
-    parameters << parameter(int(parameters.size()) + 1);
-  }
-  const QString target = values.empty()
-                             ? QStringLiteral("DEFAULT VALUES")
-                             : QStringLiteral("(%1) VALUES (%2)")
-                                   .arg(columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
-  const Selection selection = writeSelection(values);
-  Statement statement(engine, QStringLiteral("INSERT INTO %1 %2 RETURNING %3")
-                                  .arg(quote(table_.name), target, selection.list));
-  int bound = 1;
-  for (const auto& value : values) statement.bind(bound++, value.second);
-  const qint64 ownBefore = engine.ownChanges();
-  if (!statement.step()) raise(errors::Unspecified, QStringLiteral("The record was not added."));
-  const qint64 key = statement.int64(selection.keyResult);
-  readWritten(statement, selection, count());
-  keys_.append(key);
-  std::swap(block_, spare_);
-  wrote(ownBefore);
-  engine.wrote(table_, Write::Insert);
-}
-
-void TableCursor::remove(long index) {
-  Engine& engine = db();
-  if (delete_.isNull())
-    delete_ = Statement(engine, QStringLiteral("DELETE FROM %1 WHERE %2=%3")
-                                    .arg(quote(table_.name), table_.keyExpression, parameter(1)));
-  Statement& statement = delete_;
-  {
-    ResetGuard guard(statement);
-    statement.bindInt64(1, keys_.at(index));
-    const qint64 ownBefore = engine.ownChanges();
-    statement.step();
-    keys_.erase(index);
-    block_.clear();  // its indexes moved
-    wrote(ownBefore);
-  }
-  engine.wrote(table_, Write::Delete);
-}
-
-}  // namespace
 
 QString wholeTableName(const QString& sql) {
   static const QRegularExpression pattern(

@@ -117,7 +117,7 @@ std::vector<qint64> CursorKeys::read(Engine& engine, const TableInfo& table, Fro
   // The keys were counted in the same state of the database: fewer means it changed meanwhile.
   if (long(keys.size()) != last - first + 1)
     raise(errors::Unspecified,
-          QStringLiteral("Another user changed the records while they were read; try again."));
+          Adodb::tr("Another user changed the records while they were read; try again."));
   if (descending) std::reverse(keys.begin(), keys.end());
   return keys;
 }

@@ -31,29 +31,30 @@ ReadTogether::~ReadTogether() {
 }
 
 void Recordset::Data::raiseClosed() {
-  raise(errors::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+  raise(errors::ObjectClosed, Adodb::tr("Operation is not allowed when the object is closed."));
 }
 
 RowSource& Recordset::Data::updatable() const {
   RowSource& source = open();
   if (!source.isUpdatable())
     raise(errors::NotUpdatable,
-          QStringLiteral("Current Recordset does not support updating. This may be a limitation "
-                         "of the provider, or of the selected locktype."));
+          Adodb::tr("Current Recordset does not support updating. This may be a limitation "
+                    "of the provider, or of the selected locktype."));
   return source;
 }
 
 void Recordset::Data::raiseNoCurrent() const {
-  if (deleted) raise(errors::DeletedRow, QStringLiteral("The current record has been deleted."));
+  if (deleted) raise(errors::DeletedRow, Adodb::tr("The current record has been deleted."));
   raise(errors::NoCurrentRecord,
-        QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                       "Requested operation requires a current record."));
+        Adodb::tr("Either BOF or EOF is True, or the current record has been deleted. "
+                  "Requested operation requires a current record."));
 }
 
 void Recordset::Data::raiseNoColumn(const QString& name) {
   raise(errors::ItemNotFound,
-        QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                       "name or ordinal (%1).").arg(name));
+        Adodb::tr("Item cannot be found in the collection corresponding to the requested "
+                  "name or ordinal (%1).")
+            .arg(name));
 }
 
 void Recordset::Data::moveTo(long index) {
@@ -186,7 +187,7 @@ void Recordset::MoveNext() {
   const OneRead read(d->open());
   d->prepareMove();  // a new record is the last one now
   if (d->eof())
-    raise(errors::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True. MoveNext is not possible."));
+    raise(errors::NoCurrentRecord, Adodb::tr("Either BOF or EOF is True. MoveNext is not possible."));
   d->moveTo(d->deleted ? d->pos : d->pos + 1);
 }
 
@@ -194,8 +195,7 @@ void Recordset::MovePrevious() {
   const OneRead read(d->open());
   d->prepareMove();
   if (d->bof())
-    raise(errors::NoCurrentRecord,
-          QStringLiteral("Either BOF or EOF is True. MovePrevious is not possible."));
+    raise(errors::NoCurrentRecord, Adodb::tr("Either BOF or EOF is True. MovePrevious is not possible."));
   d->moveTo(d->pos - 1);
 }
 
@@ -209,7 +209,7 @@ long Recordset::AbsolutePosition() const {
 
 void Recordset::setAbsolutePosition(long position) {
   if (position < 1 || position > d->open().count())
-    raise(errors::BadArgument, QStringLiteral("The position %1 is out of range.").arg(position));
+    raise(errors::BadArgument, Adodb::tr("The position %1 is out of range.").arg(position));
   const OneRead read(d->open());
   d->prepareMove();  // records deleted meanwhile by others may leave it past the last: EOF
   d->moveTo(position - 1);
@@ -323,7 +323,7 @@ void Field::setValue(const QVariant& value) {
   RowSource& source = d.updatable();
   d.needCurrent();
   if (!d.adding() && source.isKeyColumn(ordinal_))
-    raise(errors::NotUpdatable, QStringLiteral("Field '%1' cannot be updated.").arg(Name()));
+    raise(errors::NotUpdatable, Adodb::tr("Field '%1' cannot be updated.").arg(Name()));
   d.buffer[ordinal_] = value;
   if (!d.adding()) d.editMode = adEditInProgress;
 }

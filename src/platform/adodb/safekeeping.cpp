@@ -5,10 +5,9 @@
 namespace adodb {
 
 void Engine::copyTo(const QString&) {
-  raise(errors::Unspecified,
-        QStringLiteral("The records on the database server %1 are the server's to back up "
-                       "(pg_dump); no copy is made here.")
-            .arg(source()));
+  raise(errors::Unspecified, Adodb::tr("The records on the database server %1 are the server's to back up "
+                                       "(pg_dump); no copy is made here.")
+                                 .arg(source()));
 }
 
 QString Connection::DatabaseFile() const { return d->handle().file(); }

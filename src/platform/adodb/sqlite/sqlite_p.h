@@ -1,8 +1,12 @@
-// The file engine's pieces shared by its source files: sqlite_engine.cpp (statements, the schema,
-// transactions) and sqlite_safekeeping.cpp (copies, checks, the rebuild that keeps texts).
+// The file engine's pieces shared by its source files: sqlite_engine.cpp (the schema,
+// transactions), sqlite_statement.cpp (prepared statements), sqlite_errors.cpp (errors, opening),
+// sqlite_like.cpp (like()) and sqlite_safekeeping.cpp (copies, checks, the rebuild that keeps
+// texts).
 #pragma once
 
 #include "platform/adodb/adodb_p.h"
+
+#include <QCoreApplication>
 
 #include <sqlite3.h>
 
@@ -10,12 +14,26 @@
 
 namespace adodb {
 
+// What the file engine says, in the user's language (FileEngine::tr).
+struct FileEngine {
+  Q_DECLARE_TR_FUNCTIONS(FileEngine)
+};
+
 // Raises the Error that matches an engine result code, with the engine's message: a damaged file
 // and a file locked by another program name the file (path); sql is the statement that failed.
 [[noreturn]] void raiseEngineMessage(sqlite3* db, const QString& path, int rc,
                                      const QString& message, const QString& sql);
 // The same with the connection's own message.
 [[noreturn]] void raiseEngineError(sqlite3* db, const QString& path, int rc, const QString& sql);
+
+// Refuses what the engine would misreport: a missing file (it must not be created), a folder,
+// a file that cannot be read.
+void checkDatabaseFile(const QString& path);
+// Opens the file and reads its catalogue at once, so a bad or locked file shows up here.
+sqlite3* openDatabase(const QString& path, bool readOnly);
+
+// Installs like() with the Access meaning on a connection (sqlite_like.cpp).
+void registerDialect(sqlite3* db);
 
 // The engine calls the progress handler every so many steps of its virtual machine: often enough
 // to keep to the interval, rarely enough that looking at the clock costs nothing.

@@ -113,7 +113,7 @@ class Definition {
     if (isWord(i, "if")) i += 3;
     const size_t last = isSymbol(i + 1, '.') ? i + 2 : i;
     if (last >= t_.size())
-      raise(errors::Unspecified, QStringLiteral("The table's definition could not be read."));
+      raise(errors::Unspecified, FileEngine::tr("The table's definition could not be read."));
     replacements_[i] = {last, backquote(name)};
   }
 
@@ -282,7 +282,7 @@ void rebuildKeepingText(Engine& engine, sqlite3* db, const QString& table) {
   for (const auto& column : storedColumns(engine, info.name)) namesAfter << column.first;
   if (!textChangingColumns(engine, info.name).isEmpty() || namesAfter != names)
     raise(errors::Unspecified,
-          QStringLiteral("The table %1 could not be rebuilt to keep every value as typed: its "
+          FileEngine::tr("The table %1 could not be rebuilt to keep every value as typed: its "
                          "definition could not be read.")
               .arg(info.name));
 }
@@ -327,7 +327,7 @@ class CopyFile {
   [[noreturn]] void fail(int rc) const {
     const QString message = QString::fromUtf8(sqlite3_errstr(rc));
     raise(errors::Unspecified,
-          QStringLiteral("The copy '%1' could not be written (%2).").arg(path_, message));
+          FileEngine::tr("The copy '%1' could not be written (%2).").arg(path_, message));
   }
 
  private:
@@ -356,9 +356,9 @@ void copyDatabase(sqlite3* source, const QString& sourcePath, const QString& tar
                   Progress& progress) {
   if (!sqlite3_get_autocommit(source))
     raise(errors::Unspecified,
-          QStringLiteral("A copy of the database cannot be made while a transaction is open."));
+          FileEngine::tr("A copy of the database cannot be made while a transaction is open."));
   if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-    raise(errors::Unspecified, QStringLiteral("The file '%1' already exists.").arg(target));
+    raise(errors::Unspecified, FileEngine::tr("The file '%1' already exists.").arg(target));
   CopyFile copy(target);
   sqlite3_backup* backup = sqlite3_backup_init(copy.db(), "main", source, "main");
   if (!backup) copy.fail(sqlite3_errcode(copy.db()));
@@ -405,7 +405,7 @@ QString integrityFindings(sqlite3* db, const QString& path) {
 
 QString integrityFindingsOf(const QString& file, Progress& progress) {
   if (!QFileInfo(file).isFile())
-    raise(errors::Unspecified, QStringLiteral("Could not find file '%1'.").arg(file));
+    raise(errors::Unspecified, FileEngine::tr("Could not find file '%1'.").arg(file));
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(file.toUtf8().constData(), &db,
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -434,7 +434,7 @@ void renameDatabaseFile(const QString& from, const QString& to) {
                                QStringLiteral("-shm")};
   for (const QString& ending : endings)
     if (QFileInfo::exists(to + ending) || QFileInfo(to + ending).isSymLink())
-      raise(errors::Unspecified, QStringLiteral("The file '%1' already exists.").arg(to + ending));
+      raise(errors::Unspecified, FileEngine::tr("The file '%1' already exists.").arg(to + ending));
   QStringList moved;
   for (const QString& ending : endings) {
     if (!ending.isEmpty() && !QFileInfo::exists(from + ending)) continue;
@@ -443,7 +443,7 @@ void renameDatabaseFile(const QString& from, const QString& to) {
       continue;
     }
     for (const QString& back : moved) QFile::rename(to + back, from + back);
-    raise(errors::Unspecified, QStringLiteral("The database file '%1' could not be renamed to '%2'.")
+    raise(errors::Unspecified, FileEngine::tr("The database file '%1' could not be renamed to '%2'.")
                                    .arg(from + ending, to + ending));
   }
 }
