@@ -23,7 +23,7 @@ QString usage() {
       "usage: pelmora-newdb PATH [--sample]\n"
       "       pelmora-newdb postgresql://USER@HOST:PORT/DATABASE [--sample]\n"
       "Creates a new Pelmora database at PATH (refuses an existing file), or Pelmora's tables in\n"
-      "an existing database on a PostgreSQL server (refuses one that has any of them; the\n"
+      "an existing database on a PostgreSQL server (refuses one that holds any table; the\n"
       "password comes from ~/.pgpass or PGPASSWORD, never from the address).\n"
       "  --sample    add a few example fields and records\n"
       "  -h, --help  show this help and end\n"

@@ -1399,7 +1399,7 @@ daraus angelegt: aus Pelmoras Tabellen FieldControl und CustomTable, wenn QUELLE
         <source>usage: pelmora-newdb PATH [--sample]
        pelmora-newdb postgresql://USER@HOST:PORT/DATABASE [--sample]
 Creates a new Pelmora database at PATH (refuses an existing file), or Pelmora&apos;s tables in
-an existing database on a PostgreSQL server (refuses one that has any of them; the
+an existing database on a PostgreSQL server (refuses one that holds any table; the
 password comes from ~/.pgpass or PGPASSWORD, never from the address).
   --sample    add a few example fields and records
   -h, --help  show this help and end
@@ -1409,7 +1409,7 @@ password comes from ~/.pgpass or PGPASSWORD, never from the address).
         pelmora-newdb postgresql://BENUTZER@HOST:PORT/DATENBANK [--sample]
 Legt unter PFAD eine neue Pelmora-Datenbank an (eine vorhandene Datei wird abgelehnt) oder
 Pelmoras Tabellen in einer vorhandenen Datenbank auf einem PostgreSQL-Server (eine, die schon
-eine davon hat, wird abgelehnt; das Kennwort kommt aus ~/.pgpass oder PGPASSWORD, nie aus der
+eine Tabelle enthält, wird abgelehnt; das Kennwort kommt aus ~/.pgpass oder PGPASSWORD, nie aus der
 Adresse).
   --sample    einige Beispielfelder und -datensätze hinzufügen
   -h, --help  diese Hilfe anzeigen und beenden
