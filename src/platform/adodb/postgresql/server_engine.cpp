@@ -791,6 +791,11 @@ void PgEngine::setUpSession() {
     QString setup = QStringLiteral("SET lock_timeout = %1; SET statement_timeout = %2; SET client_min_messages = warning")
                         .arg(lock)
                         .arg(Connection::statementTimeoutMs());
+    // The layer's statements with parameters read and write by key, or the catalogue by name:
+    // their best plan does not hang on the values. Planned for each run's values, a move's read
+    // by key cost the server 40 µs of planning against 5 µs of reading, whenever the planner
+    // guessed a range of keys larger than the one record read.
+    if (PQserverVersion(link_.link()) >= 120000) setup += QStringLiteral("; SET plan_cache_mode = force_generic_plan");
     if (readOnly_) setup += QStringLiteral("; SET default_transaction_read_only = on");
     if (!standby_)
       setup += QStringLiteral("; LISTEN %1; LISTEN %2").arg(QLatin1String(kRowsChannel), QLatin1String(kSchemaChannel));
