@@ -198,4 +198,8 @@ void PgEngine::commit() {
               .arg(server_));
 }
 
+std::unique_ptr<Engine> openServer(const QString& address, bool readOnly, Progress& progress) {
+  return std::make_unique<PgEngine>(address, readOnly, progress);
+}
+
 }  // namespace adodb

@@ -277,8 +277,4 @@ QString shownAddress(const QString& dataSource) {
            encoded(database), settings.isEmpty() ? QString() : QLatin1Char('?') + settings.join(QLatin1Char('&')));
 }
 
-std::unique_ptr<Engine> openServer(const QString& address, bool readOnly, Progress& progress) {
-  return std::make_unique<PgEngine>(address, readOnly, progress);
-}
-
 }  // namespace adodb
