@@ -30,6 +30,7 @@
 #include "engine.h"
 #include "floors.h"
 #include "harness.h"
+#include "platform/adodb/adodb.h"
 #include "platform/adodb/postgresql/server_dialect.h"
 #include "platform/sheet/sheet.h"
 #include "search/form4.h"
@@ -184,6 +185,35 @@ struct Painted {
   }
 };
 
+// On the server, what the data layer alone costs a press (the window's filling of its controls
+// apart): the schema version looked at, a keyset's move and the page's 26 values read, on a
+// connection of its own, the least of three rounds beside the floor's processor time.
+QString layerAlone(const Context& c, int presses, double floorCpu) {
+  adodb::Connection connection;
+  connection.Open(QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=") + c.database);
+  adodb::Recordset records;
+  records.Open(QStringLiteral("select * from CustomTable"), connection, adodb::adOpenKeyset, adodb::adLockOptimistic);
+  double seconds = -1, cpu = -1;
+  long bytes = 0;
+  for (int round = 0; round < 3; ++round) {
+    Meter meter;
+    meter.start();
+    for (int i = 0; i < presses; ++i) {
+      (void)connection.SchemaVersion();
+      records.MoveNext();
+      for (int f = 1; f <= 26; ++f) bytes += records.Fields(f).Utf8().size();
+    }
+    meter.stop();
+    seconds = seconds < 0 ? meter.seconds() / presses : std::min(seconds, meter.seconds() / presses);
+    cpu = cpu < 0 ? meter.cpuSeconds() / presses : std::min(cpu, meter.cpuSeconds() / presses);
+  }
+  if (bytes == 0) return QStringLiteral("the data layer alone read no values");
+  return QStringLiteral("the data layer alone (a move and the 26 values read): %1 ms (processor %2 ms, %3x the floor's)")
+      .arg(seconds * 1000, 0, 'f', 3)
+      .arg(cpu * 1000, 0, 'f', 3)
+      .arg(floorCpu > 0 ? cpu / floorCpu : 0.0, 0, 'f', 2);
+}
+
 // Next: the mean of many presses, against reading the same records' page columns by key.
 void nextPress(Context& c, std::vector<Outcome>& out) {
   Outcome o = c.outcome("next");
@@ -211,6 +241,7 @@ void nextPress(Context& c, std::vector<Outcome>& out) {
   }
   o.addNote(QStringLiteral("mean of %1 presses, the controls filled, not painted").arg(presses));
   o.addNote(painted.note("press"));
+  if (c.server) o.addNote(layerAlone(c, presses, o.floorCpu));
   out.push_back(o);
 }
 
