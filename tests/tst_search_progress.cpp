@@ -151,6 +151,27 @@ class TestSearchProgress : public QObject {
     });
     QCOMPARE(Globals::gSkipRebuild, Globals::vbFalse);
   }
+
+  // The close box while the first step still waits for the database server (its wait dialog is
+  // up): the search ends there and never goes on in the closed window.
+  void closingWhileTheFirstStepWaitsEndsTheSearch() {
+    if (!onServer()) QSKIP("a wait on the database server");
+    AppFixture app;
+    Form1* f = openManyRows(app, kLongRows);
+    QVERIFY(f);
+    withSearchWindow(f, [&](Form4* w) {
+      ui::Progress::setDelayMs(0);
+      fixture::ProgressInterval often(0);  // the wait is looked at, and its dialog shown, at once
+      WhenProgressShows shown(w, [w](QProgressDialog*) { w->close(); });
+      startSearch(w, "Row");
+      QVERIFY(QTest::qWaitFor([w] { return !w->isVisible(); }, 20000));
+      QVERIFY(shown.seen());
+      QVERIFY(!w->searching());
+      QCOMPARE(w->ListView1->rowCount(), 0);
+      QCOMPARE(w->choices(), 0);
+    });
+    QCOMPARE(Globals::gSkipRebuild, Globals::vbFalse);
+  }
 };
 
 QTEST_MAIN(TestSearchProgress)

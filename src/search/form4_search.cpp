@@ -92,6 +92,7 @@ void Form4::search() {
   std::vector<qint64> first;
   std::vector<QStringList> firstRows;
   if (!statement.isEmpty()) {
+    const quint64 begun = runs_;
     const adodb::Connection connection = Access1::openConnection();
     rows.reader = std::make_shared<search::RowReader>(connection, columns);
     run = std::make_unique<search::RecordSearch>(connection, statement);
@@ -99,6 +100,9 @@ void Form4::search() {
     // The first rows are on show at once; read here, a failure leaves the list as it was.
     const size_t ahead = std::min<size_t>(first.size(), search::ResultList::kBlockRows);
     if (ahead > 0) firstRows = rows.reader->read(first.data(), ahead);
+    // The window closed while the first step waited for the database server (its wait dialog
+    // lets the window's events through): the search ended with it, nothing of it goes on.
+    if (runs_ != begun) return;
   }
   // Only a search that ran replaces the list, so a failed one leaves the earlier results whole.
   stopSearch();
