@@ -1630,6 +1630,129 @@ Sie ersetzt alle Datensätze und Felder, die Sie jetzt haben; diese bleiben als 
     </message>
 </context>
 <context>
+    <name>ServerEngine</name>
+    <message>
+        <source>A text on the database server cannot contain the NUL character (code 0).</source>
+        <translation>Ein Text auf dem Datenbankserver kann das NUL-Zeichen (Code 0) nicht enthalten.</translation>
+    </message>
+    <message>
+        <source>It</source>
+        <translation>Es</translation>
+    </message>
+    <message>
+        <source>The field %1</source>
+        <translation>Das Feld %1</translation>
+    </message>
+    <message>
+        <source>The table %1</source>
+        <translation>Die Tabelle %1</translation>
+    </message>
+    <message>
+        <source>Another user is changing the same records on the database server %1 (%2).</source>
+        <translation>Ein anderer Benutzer ändert gerade dieselben Datensätze auf dem Datenbankserver %1 (%2).</translation>
+    </message>
+    <message>
+        <source>The database server %1 stopped the statement, which took longer than it allows (%2).</source>
+        <translation>Der Datenbankserver %1 hat die Anweisung abgebrochen, weil sie länger dauerte, als er erlaubt (%2).</translation>
+    </message>
+    <message>
+        <source>The largest record number has been reached; no more records can be added.</source>
+        <translation>Die größte Datensatznummer ist erreicht; es können keine weiteren Datensätze hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>%1 already exists on the database server %2: another user may have added it at the same time. Nothing was changed.</source>
+        <translation>%1 ist auf dem Datenbankserver %2 bereits vorhanden: Vielleicht hat ein anderer Benutzer zur selben Zeit dasselbe hinzugefügt. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The database %1 can only be read (%2): nothing was changed.</source>
+        <translation>Die Datenbank %1 kann nur gelesen werden (%2): Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The database server %1 cannot be reached (%2).</source>
+        <translation>Der Datenbankserver %1 ist nicht erreichbar (%2).</translation>
+    </message>
+    <message>
+        <source>The operation was cancelled.</source>
+        <translation>Der Vorgang wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The transaction could not be committed: a statement in it failed, so the database server %1 rolled it back.</source>
+        <translation>Die Transaktion konnte nicht abgeschlossen werden: Eine Anweisung darin ist fehlgeschlagen, daher hat der Datenbankserver %1 sie zurückgenommen.</translation>
+    </message>
+    <message>
+        <source>no answer within %1 seconds</source>
+        <translation>keine Antwort innerhalb von %1 Sekunden</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>kein Speicher mehr frei</translation>
+    </message>
+    <message>
+        <source>the connection was closed after a cancel</source>
+        <translation>die Verbindung wurde nach einem Abbruch geschlossen</translation>
+    </message>
+    <message>
+        <source>no answer for %1 seconds</source>
+        <translation>seit %1 Sekunden keine Antwort</translation>
+    </message>
+    <message>
+        <source>not connected</source>
+        <translation>nicht verbunden</translation>
+    </message>
+    <message>
+        <source>The address of the database server cannot be read: it must be a libpq address such as postgresql://user@host:5432/records, and every % in it must be followed by two hexadecimal digits.</source>
+        <translation>Die Adresse des Datenbankservers kann nicht gelesen werden: Sie muss eine libpq-Adresse wie postgresql://benutzer@host:5432/records sein, und auf jedes % darin müssen zwei Hexadezimalziffern folgen.</translation>
+    </message>
+    <message>
+        <source>The address of the database server holds a password; give the password in ~/.pgpass or PGPASSWORD instead, so that it is never shown or kept.</source>
+        <translation>Die Adresse des Datenbankservers enthält ein Kennwort; geben Sie das Kennwort stattdessen in ~/.pgpass oder PGPASSWORD an, damit es nie angezeigt oder gespeichert wird.</translation>
+    </message>
+    <message>
+        <source>The database server %1 refused the login for user %2 (%3).</source>
+        <translation>Der Datenbankserver %1 hat die Anmeldung des Benutzers %2 abgelehnt (%3).</translation>
+    </message>
+    <message>
+        <source>The database %1 does not exist on the database server %2.</source>
+        <translation>Die Datenbank %1 ist auf dem Datenbankserver %2 nicht vorhanden.</translation>
+    </message>
+    <message>
+        <source>the database %1 on the server %2:%3, as %4</source>
+        <translation>die Datenbank %1 auf dem Server %2:%3, als %4</translation>
+    </message>
+    <message>
+        <source>it is a standby server, which only reads</source>
+        <translation>es ist ein Standby-Server, der nur liest</translation>
+    </message>
+    <message>
+        <source>its administrator made the database read-only</source>
+        <translation>die Administration hat die Datenbank auf schreibgeschützt gesetzt</translation>
+    </message>
+    <message>
+        <source>The database server %1 refused to set up the connection (%2).</source>
+        <translation>Der Datenbankserver %1 hat die Einrichtung der Verbindung abgelehnt (%2).</translation>
+    </message>
+    <message>
+        <source>The database server %1 did not confirm the change (%2): it may have been saved or not. Look at the records again once the server can be reached.</source>
+        <translation>Der Datenbankserver %1 hat die Änderung nicht bestätigt (%2): Sie wurde möglicherweise gespeichert, möglicherweise nicht. Sehen Sie sich die Datensätze erneut an, sobald der Server erreichbar ist.</translation>
+    </message>
+    <message>
+        <source>cancelled while it was saved</source>
+        <translation>beim Speichern abgebrochen</translation>
+    </message>
+    <message>
+        <source>a server address that cannot be read</source>
+        <translation>eine Serveradresse, die nicht gelesen werden kann</translation>
+    </message>
+    <message>
+        <source>The database server cannot store a text holding the NUL character (code 0).</source>
+        <translation>Der Datenbankserver kann keinen Text speichern, der das NUL-Zeichen (Code 0) enthält.</translation>
+    </message>
+    <message>
+        <source>The rest of the statement&apos;s rows were lost: another statement of the connection started before they were read.</source>
+        <translation>Die übrigen Zeilen der Anweisung sind verloren: Eine andere Anweisung der Verbindung wurde gestartet, bevor sie gelesen waren.</translation>
+    </message>
+</context>
+<context>
     <name>ServerWait</name>
     <message>
         <source>Waiting for the database server %1...</source>

@@ -3,6 +3,7 @@
 // 256 KB, so the server works while the next block is made.
 
 #include "server_copy.h"
+#include "server_texts.h"
 
 #include <QElapsedTimer>
 
@@ -58,7 +59,7 @@ void CopyAppend::escape(QByteArrayView value) {
     const char c = *p;
     if (c == '\0')
       throw Error(errors::CommandError,
-                  QStringLiteral("A text on the database server cannot contain the NUL character "
+                  ServerEngine::tr("A text on the database server cannot contain the NUL character "
                                  "(code 0)."),
                   sql_);
     if (c != '\\' && c != '\t' && c != '\n' && c != '\r') continue;

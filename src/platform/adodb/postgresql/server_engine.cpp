@@ -24,10 +24,10 @@ const QString kFollowKeyFunction = QStringLiteral(
 QString alreadyThere(const QString& message) {
   const int open = message.indexOf(QLatin1Char('"'));
   const int close = open < 0 ? -1 : message.indexOf(QLatin1Char('"'), open + 1);
-  if (close < 0) return QStringLiteral("It");
+  if (close < 0) return ServerEngine::tr("It");
   const QString name = message.mid(open, close - open + 1);
-  return message.startsWith(QLatin1String("column")) ? QStringLiteral("The field %1").arg(name)
-                                                    : QStringLiteral("The table %1").arg(name);
+  return message.startsWith(QLatin1String("column")) ? ServerEngine::tr("The field %1").arg(name)
+                                                    : ServerEngine::tr("The table %1").arg(name);
 }
 
 }  // namespace
@@ -46,29 +46,29 @@ QString PgEngine::respell(QString message) const {
 
 QString PgEngine::describeError(const QString& state, const QString& message) const {
   if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
-    return QStringLiteral("Another user is changing the same records on the database server %1 (%2).")
+    return ServerEngine::tr("Another user is changing the same records on the database server %1 (%2).")
         .arg(server_, message);
   if (state == QLatin1String("57014"))
-    return QStringLiteral("The database server %1 stopped the statement, which took longer than it allows (%2).")
+    return ServerEngine::tr("The database server %1 stopped the statement, which took longer than it allows (%2).")
         .arg(server_, message);
   if (state == QLatin1String("2200H"))
-    return QStringLiteral("The largest record number has been reached; no more records can be added.");
+    return ServerEngine::tr("The largest record number has been reached; no more records can be added.");
   if (state == QLatin1String("42701") || state == QLatin1String("42P07"))
-    return QStringLiteral("%1 already exists on the database server %2: another user may have added it at the same "
+    return ServerEngine::tr("%1 already exists on the database server %2: another user may have added it at the same "
                           "time. Nothing was changed.")
         .arg(alreadyThere(message), server_);
   if (state == QLatin1String("25006"))
-    return QStringLiteral("The database %1 can only be read (%2): nothing was changed.")
+    return ServerEngine::tr("The database %1 can only be read (%2): nothing was changed.")
         .arg(server_, readOnlyReason_.isEmpty() ? message : readOnlyReason_);
   if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
-    return QStringLiteral("The database server %1 cannot be reached (%2).").arg(server_, message);
+    return ServerEngine::tr("The database server %1 cannot be reached (%2).").arg(server_, message);
   return message;
 }
 
 void PgEngine::raiseResult(PGresult* result, const QString& sql) {
   if (link_.cancelled()) {
     PQclear(result);
-    throw Error(errors::OperationCancelled, QStringLiteral("The operation was cancelled."), sql);
+    throw Error(errors::OperationCancelled, ServerEngine::tr("The operation was cancelled."), sql);
   }
   if (!result || !link_.up()) {
     PQclear(result);
@@ -193,7 +193,7 @@ void PgEngine::commit() {
   commitOwn();
   if (failed)
     raise(errors::Unspecified,
-          QStringLiteral("The transaction could not be committed: a statement in it failed, so the "
+          ServerEngine::tr("The transaction could not be committed: a statement in it failed, so the "
                          "database server %1 rolled it back.")
               .arg(server_));
 }

@@ -86,15 +86,15 @@ bool ServerLink::connect(const std::vector<QByteArray>& keys, const std::vector<
     if (attempt->finished) PQfinish(attempt->conn);
     lock.unlock();
     end();
-    if (!goOn) raise(errors::OperationCancelled, QStringLiteral("The operation was cancelled."));
-    *reason = QStringLiteral("no answer within %1 seconds").arg(kLongestConnectMs / 1000);
+    if (!goOn) raise(errors::OperationCancelled, ServerEngine::tr("The operation was cancelled."));
+    *reason = ServerEngine::tr("no answer within %1 seconds").arg(kLongestConnectMs / 1000);
     return false;
   }
   conn_ = attempt->conn;
   lock.unlock();
   end();
   if (up()) return true;
-  *reason = conn_ ? firstLine(PQerrorMessage(conn_)) : QStringLiteral("out of memory");
+  *reason = conn_ ? firstLine(PQerrorMessage(conn_)) : ServerEngine::tr("out of memory");
   return false;
 }
 
@@ -115,7 +115,7 @@ void ServerLink::end() {
   if (request->done.wait_for(lock, std::chrono::milliseconds(left), [&] { return request->sent; })) return;
   lock.unlock();
   drop();
-  dropped_ = QStringLiteral("the connection was closed after a cancel");
+  dropped_ = ServerEngine::tr("the connection was closed after a cancel");
 }
 
 qint64 ServerLink::silenceLimitMs() const {
@@ -148,7 +148,7 @@ bool ServerLink::awaitInput(bool watched) {
   }
   if (cancelled_ && cancelledAt_.elapsed() >= kCancelWaitMs) giveUp(true, QString());
   if (heard_.elapsed() >= silenceLimitMs())
-    giveUp(false, QStringLiteral("no answer for %1 seconds").arg(heard_.elapsed() / 1000));
+    giveUp(false, ServerEngine::tr("no answer for %1 seconds").arg(heard_.elapsed() / 1000));
   look(watched);
   return true;
 }
@@ -194,16 +194,16 @@ void ServerLink::giveUp(bool cancelled, const QString& why) {
   networkHeld_ = !delivered;
   drop();
   if (cancelled) {
-    dropped_ = QStringLiteral("the connection was closed after a cancel");
-    raise(errors::OperationCancelled, QStringLiteral("The operation was cancelled."));
+    dropped_ = ServerEngine::tr("the connection was closed after a cancel");
+    raise(errors::OperationCancelled, ServerEngine::tr("The operation was cancelled."));
   }
   dropped_ = why;
   raise(errors::Unspecified,
-        QStringLiteral("The database server %1 cannot be reached (%2).").arg(server_, why));
+        ServerEngine::tr("The database server %1 cannot be reached (%2).").arg(server_, why));
 }
 
 QString ServerLink::failure() const {
-  if (!conn_) return dropped_.isEmpty() ? QStringLiteral("not connected") : dropped_;
+  if (!conn_) return dropped_.isEmpty() ? ServerEngine::tr("not connected") : dropped_;
   return firstLine(PQerrorMessage(conn_));
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/adodb/adodb_p.h"
+#include "server_texts.h"
 
 #include <libpq-fe.h>
 

@@ -33,8 +33,8 @@ PQconninfoOption* addressOptions(const QString& address) {
   PQfreemem(error);
   if (!options)
     raise(errors::Unspecified,
-          QStringLiteral("The address of the database server cannot be read: it must be a libpq address "
-                         "such as postgresql://user@host:5432/records, and every %% in it must be followed "
+          ServerEngine::tr("The address of the database server cannot be read: it must be a libpq address "
+                         "such as postgresql://user@host:5432/records, and every % in it must be followed "
                          "by two hexadecimal digits."));
   return options;
 }
@@ -52,7 +52,7 @@ void refusePassword(const QString& address) {
   PQconninfoFree(options);
   if (password)
     raise(errors::Unspecified,
-          QStringLiteral("The address of the database server holds a password; give the password in "
+          ServerEngine::tr("The address of the database server holds a password; give the password in "
                          "~/.pgpass or PGPASSWORD instead, so that it is never shown or kept."));
 }
 
@@ -64,10 +64,10 @@ QString connectFailure(const QString& server, const QString& user, const QString
       reason.contains(QLatin1String("authentication failed for user")) ||
       (reason.contains(QLatin1String("role \"")) && reason.contains(QLatin1String("does not exist"))) ||
       reason.contains(QLatin1String("no pg_hba.conf entry")))
-    return QStringLiteral("The database server %1 refused the login for user %2 (%3).").arg(server, user, reason);
+    return ServerEngine::tr("The database server %1 refused the login for user %2 (%3).").arg(server, user, reason);
   if (reason.contains(QLatin1String("database \"")) && reason.contains(QLatin1String("does not exist")))
-    return QStringLiteral("The database %1 does not exist on the database server %2.").arg(database, server);
-  return QStringLiteral("The database server %1 cannot be reached (%2).").arg(server, reason);
+    return ServerEngine::tr("The database %1 does not exist on the database server %2.").arg(database, server);
+  return ServerEngine::tr("The database server %1 cannot be reached (%2).").arg(server, reason);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ void PgEngine::connect() {
   const QString db = text(conn ? PQdb(conn) : nullptr, "");
   const QString user = text(conn ? PQuser(conn) : nullptr, "");
   server_ = QStringLiteral("%1:%2/%3").arg(host, port, db);
-  connectedTo_ = QStringLiteral("the database %1 on the server %2:%3, as %4").arg(db, host, port, user);
+  connectedTo_ = ServerEngine::tr("the database %1 on the server %2:%3, as %4").arg(db, host, port, user);
   link_.setServer(server_);
   if (!up) {
     link_.drop();
@@ -122,8 +122,8 @@ void PgEngine::setUpSession() {
                                          "pg_is_in_recovery()");
     const bool frozen = queryValue(probe, 0).toBool();
     standby_ = queryValue(probe, 1).toBool();
-    readOnlyReason_ = standby_ ? QStringLiteral("it is a standby server, which only reads")
-                      : frozen ? QStringLiteral("its administrator made the database read-only")
+    readOnlyReason_ = standby_ ? ServerEngine::tr("it is a standby server, which only reads")
+                      : frozen ? ServerEngine::tr("its administrator made the database read-only")
                                : QString();
     const int lock = std::max(1, Connection::busyTimeoutMs());  // 0 would wait for ever
     QString setup = QStringLiteral("SET lock_timeout = %1; SET statement_timeout = %2; SET client_min_messages = warning")
@@ -142,7 +142,7 @@ void PgEngine::setUpSession() {
     if (error.Number() == errors::OperationCancelled || !link_.up()) throw;
     link_.drop();
     raise(errors::Unspecified,
-          QStringLiteral("The database server %1 refused to set up the connection (%2).").arg(server_, error.Description()));
+          ServerEngine::tr("The database server %1 refused to set up the connection (%2).").arg(server_, error.Description()));
   }
 }
 
@@ -152,7 +152,7 @@ PGconn* PgEngine::live(PgStatement* starting) {
   active_ = nullptr;  // a statement met the loss and failed with it
   if (*unreachable_)
     raise(errors::Unspecified,
-          QStringLiteral("The database server %1 cannot be reached (%2).").arg(server_, link_.failure()));
+          ServerEngine::tr("The database server %1 cannot be reached (%2).").arg(server_, link_.failure()));
   QElapsedTimer took;
   took.start();
   try {
@@ -172,7 +172,7 @@ PGconn* PgEngine::live(PgStatement* starting) {
 
 void PgEngine::raiseLost(const QString& sql) const {
   throw Error(errors::Unspecified,
-              QStringLiteral("The database server %1 cannot be reached (%2).").arg(server_, link_.failure()), sql);
+              ServerEngine::tr("The database server %1 cannot be reached (%2).").arg(server_, link_.failure()), sql);
 }
 
 void PgEngine::abandonActive() {
@@ -232,9 +232,9 @@ void PgEngine::commitOwn() {
   } catch (const Error& error) {
     if (link_.up() && error.Number() != errors::OperationCancelled) throw;
     raise(errors::Unspecified,
-          QStringLiteral("The database server %1 did not confirm the change (%2): it may have been saved or not. "
+          ServerEngine::tr("The database server %1 did not confirm the change (%2): it may have been saved or not. "
                          "Look at the records again once the server can be reached.")
-              .arg(server_, error.Number() == errors::OperationCancelled ? QStringLiteral("cancelled while it was saved")
+              .arg(server_, error.Number() == errors::OperationCancelled ? ServerEngine::tr("cancelled while it was saved")
                                                                           : link_.failure()));
   }
 }
@@ -253,7 +253,7 @@ QString shownAddress(const QString& dataSource) {
   char* error = nullptr;
   PQconninfoOption* options = PQconninfoParse(dataSource.trimmed().toUtf8().constData(), &error);
   PQfreemem(error);
-  if (!options) return QStringLiteral("a server address that cannot be read");
+  if (!options) return ServerEngine::tr("a server address that cannot be read");
   QString user, database;
   QStringList hosts, ports, settings;
   auto encoded = [](const QString& text) { return QString::fromUtf8(QUrl::toPercentEncoding(text)); };

@@ -50,7 +50,7 @@ void PgStatement::bind(int index, const QVariant& value) {
       const QString text = value.toString();
       if (text.contains(QChar(0)))
         raise(errors::CommandError,
-              QStringLiteral("The database server cannot store a text holding the NUL character (code 0)."));
+              ServerEngine::tr("The database server cannot store a text holding the NUL character (code 0)."));
       p.value = text.toUtf8();
       return;
     }
@@ -187,7 +187,7 @@ void PgStatement::describe(const PGresult* result) {
 bool PgStatement::step() {
   if (lost_)
     throw Error(errors::Unspecified,
-                QStringLiteral("The rest of the statement's rows were lost: another statement of the connection "
+                ServerEngine::tr("The rest of the statement's rows were lost: another statement of the connection "
                                "started before they were read."),
                 sql_);
   if (state_ == State::Done) return false;
