@@ -92,7 +92,6 @@ void Form4::search() {
   std::vector<qint64> first;
   std::vector<QStringList> firstRows;
   if (!statement.isEmpty()) {
-    const quint64 begun = runs_;
     const adodb::Connection connection = Access1::openConnection();
     rows.reader = std::make_shared<search::RowReader>(connection, columns);
     run = std::make_unique<search::RecordSearch>(connection, statement);
@@ -101,8 +100,9 @@ void Form4::search() {
     const size_t ahead = std::min<size_t>(first.size(), search::ResultList::kBlockRows);
     if (ahead > 0) firstRows = rows.reader->read(first.data(), ahead);
     // The window closed while the first step waited for the database server (its wait dialog
-    // lets the window's events through): the search ended with it, nothing of it goes on.
-    if (runs_ != begun) return;
+    // lets the window's events through): the search ended with it, nothing of it goes on. (An
+    // earlier search ending meanwhile is no reason to stop: this one replaces it below.)
+    if (!isVisible()) return;
   }
   // Only a search that ran replaces the list, so a failed one leaves the earlier results whole.
   stopSearch();
