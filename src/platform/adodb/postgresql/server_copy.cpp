@@ -60,7 +60,7 @@ void CopyAppend::escape(QByteArrayView value) {
     if (c == '\0')
       throw Error(errors::CommandError,
                   ServerEngine::tr("A text on the database server cannot contain the NUL character "
-                                 "(code 0)."),
+                                   "(code 0)."),
                   sql_);
     if (c != '\\' && c != '\t' && c != '\n' && c != '\r') continue;
     buffer_.append(run, p - run);

@@ -55,7 +55,7 @@ QString PgEngine::describeError(const QString& state, const QString& message) co
     return ServerEngine::tr("The largest record number has been reached; no more records can be added.");
   if (state == QLatin1String("42701") || state == QLatin1String("42P07"))
     return ServerEngine::tr("%1 already exists on the database server %2: another user may have added it at the same "
-                          "time. Nothing was changed.")
+                            "time. Nothing was changed.")
         .arg(alreadyThere(message), server_);
   if (state == QLatin1String("25006"))
     return ServerEngine::tr("The database %1 can only be read (%2): nothing was changed.")
@@ -194,7 +194,7 @@ void PgEngine::commit() {
   if (failed)
     raise(errors::Unspecified,
           ServerEngine::tr("The transaction could not be committed: a statement in it failed, so the "
-                         "database server %1 rolled it back.")
+                           "database server %1 rolled it back.")
               .arg(server_));
 }
 

@@ -34,8 +34,8 @@ PQconninfoOption* addressOptions(const QString& address) {
   if (!options)
     raise(errors::Unspecified,
           ServerEngine::tr("The address of the database server cannot be read: it must be a libpq address "
-                         "such as postgresql://user@host:5432/records, and every % in it must be followed "
-                         "by two hexadecimal digits."));
+                           "such as postgresql://user@host:5432/records, and every % in it must be followed "
+                           "by two hexadecimal digits."));
   return options;
 }
 
@@ -53,7 +53,7 @@ void refusePassword(const QString& address) {
   if (password)
     raise(errors::Unspecified,
           ServerEngine::tr("The address of the database server holds a password; give the password in "
-                         "~/.pgpass or PGPASSWORD instead, so that it is never shown or kept."));
+                           "~/.pgpass or PGPASSWORD instead, so that it is never shown or kept."));
 }
 
 // Why libpq could not connect, in words the user can act on: a login refused and a database
@@ -233,7 +233,7 @@ void PgEngine::commitOwn() {
     if (link_.up() && error.Number() != errors::OperationCancelled) throw;
     raise(errors::Unspecified,
           ServerEngine::tr("The database server %1 did not confirm the change (%2): it may have been saved or not. "
-                         "Look at the records again once the server can be reached.")
+                           "Look at the records again once the server can be reached.")
               .arg(server_, error.Number() == errors::OperationCancelled ? ServerEngine::tr("cancelled while it was saved")
                                                                           : link_.failure()));
   }

@@ -188,7 +188,7 @@ bool PgStatement::step() {
   if (lost_)
     throw Error(errors::Unspecified,
                 ServerEngine::tr("The rest of the statement's rows were lost: another statement of the connection "
-                               "started before they were read."),
+                                 "started before they were read."),
                 sql_);
   if (state_ == State::Done) return false;
   if (state_ == State::Ready) start();
