@@ -69,10 +69,11 @@ class TestAdodbNetwork : public QObject {
   void aStalledNetworkNeverHangs() {
     QFETCH(QString, call);
     QFETCH(bool, cancel);
-    const fixture::StatementTimeout limit(cancel ? 60000 : 300);
     fixture::Database db;
     Connection setup = db.openWithTables();
     fixture::addPeople(setup, {{"Smith", "Paris"}, {"Jones", "Oslo"}});
+    // Set after the set-up, which a busy machine could otherwise run past the limit.
+    const fixture::StatementTimeout limit(cancel ? 60000 : 300);
     test_server::StallingProxy proxy(test_server::serverHost(), test_server::serverPort());
     Connection connection;
     connection.Open(fixture::connectionString(proxy.through(db.source())));

@@ -205,10 +205,14 @@ class TestAdodbSharing : public QObject {
 
   void aStatementPastTheServersTimeLimit() {
     PELMORA_SERVER_ONLY("a file's statements are not limited in time");
-    const fixture::StatementTimeout limit(200);
     fixture::Database db;
-    Connection connection = db.openWithTables();
-    fixture::appendRows(connection, "FieldControl", {"fieldname"}, 2000, [](int i) { return QStringList{QString::number(i)}; });
+    {
+      // Made before the limit, which a busy machine could otherwise meet while setting up.
+      Connection filler = db.openWithTables();
+      fixture::appendRows(filler, "FieldControl", {"fieldname"}, 2000, [](int i) { return QStringList{QString::number(i)}; });
+    }
+    const fixture::StatementTimeout limit(200);
+    Connection connection = db.open();
     Recordset rs;
     const auto error = errorOf([&] {
       rs.Open("select count(*) from FieldControl a, FieldControl b, FieldControl c", connection, adOpenStatic,

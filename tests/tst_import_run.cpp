@@ -393,11 +393,15 @@ class TestImportRun : public QObject {
   void appenderOutlastsStatementLimit() {
     PELMORA_SERVER_ONLY("a file's statements have no time limit");
     Store store;
+    {
+      // The field is added before the limit, which a busy machine could otherwise pass here.
+      adodb::Connection setup = store.open();
+      schema::addField(setup, {"A", "Textfield", "8", ""});
+    }
     const int before = adodb::Connection::statementTimeoutMs();
     adodb::Connection::setStatementTimeoutMs(600);
     const auto restore = qScopeGuard([before] { adodb::Connection::setStatementTimeoutMs(before); });
     adodb::Connection c = store.open();
-    schema::addField(c, {"A", "Textfield", "8", ""});
     adodb::Transaction t(c);
     adodb::Appender append(c, "CustomTable", {"A"});
     QElapsedTimer clock;
