@@ -23,6 +23,9 @@ class Journal {
   QFile file_;
 };
 
+// The size the journal has now (0 when the child has written nothing yet).
+inline qint64 journalSize(const QString& path) { return QFile(path).size(); }
+
 inline QString hex(const QString& text) { return QString::fromLatin1(text.toUtf8().toHex()); }
 
 // Texts with what trips a careless store: quotes, blanks around, line breaks of both kinds,

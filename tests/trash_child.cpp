@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 
-#include <unistd.h>
 
 namespace {
 
@@ -89,8 +88,8 @@ int main(int argc, char** argv) {
         journal.write({"F!", field});
       }
     } catch (const adodb::Error&) {
-      // A busy file or the like: the journal says the step did not return.
-      usleep(1000);
+      // A busy file or the like (the engine has waited out its busy time already): the journal
+      // says the step did not return, and the next step goes on.
     }
   }
 }

@@ -357,7 +357,8 @@ class TestBackup : public QObject {
     QVERIFY(again.copying());
     again.stop();
     QVERIFY(!again.copying());
-    QTest::qWait(0);  // what the stopped copy said on its way back is not heard
+    // What the stopped copy posted on its way back is delivered now, and is not heard.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(copied.size(), 0);
     QCOMPARE(backup::copiesOf(folder.database()).size(), 0);
     QCOMPARE(folder.leftovers(), QStringList());

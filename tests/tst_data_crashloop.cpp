@@ -5,6 +5,7 @@
 #include "data/access1.h"
 #include "data/schema.h"
 #include "data/statements.h"
+#include "child_journal.h"
 #include "tst_adodb_fixture.h"
 
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <map>
 #include <signal.h>
@@ -96,8 +96,11 @@ class TestCrashLoop : public QObject {
                                         QString::number(kill * 1000)});
       QVERIFY(child.waitForStarted());
       // Once it has begun working, at a moment nobody chose.
-      QVERIFY(QTest::qWaitFor([&] { return QFile(journal).size() > 0; }, 10000));
-      QThread::msleep(random.bounded(5u, 120u));
+      QVERIFY(QTest::qWaitFor([&] { return child::journalSize(journal) > 0; }, 10000));
+      // ... and once it has written a few more steps, as many as the seed says: the kill lands
+      // wherever the child's work has got to, never at a moment the clock chose.
+      const qint64 at = child::journalSize(journal) + qint64(random.bounded(1u, 400u));
+      QVERIFY(QTest::qWaitFor([&] { return child::journalSize(journal) >= at; }, 10000));
       ::kill(pid_t(child.processId()), SIGKILL);
       QVERIFY(child.waitForFinished());
       expected.read(journal);

@@ -8,6 +8,7 @@
 #include "data/catalogue.h"
 #include "data/schema.h"
 #include "data/statements.h"
+#include "child_journal.h"
 #include "tst_adodb_fixture.h"
 
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <map>
 #include <signal.h>
@@ -80,8 +80,11 @@ class TestTrashLoop : public QObject {
       child.start(PELMORA_TRASH_CHILD, {database, journal, QString::number(random.generate()),
                                         QString::number(kill * 1000)});
       QVERIFY(child.waitForStarted());
-      QVERIFY(QTest::qWaitFor([&] { return QFile(journal).size() > 0; }, 10000));
-      QThread::msleep(random.bounded(5u, 250u));
+      QVERIFY(QTest::qWaitFor([&] { return child::journalSize(journal) > 0; }, 10000));
+      // ... and once it has written a few more steps, as many as the seed says: the kill lands
+      // wherever the child's work has got to, never at a moment the clock chose.
+      const qint64 at = child::journalSize(journal) + qint64(random.bounded(1u, 400u));
+      QVERIFY(QTest::qWaitFor([&] { return child::journalSize(journal) >= at; }, 10000));
       ::kill(pid_t(child.processId()), SIGKILL);
       QVERIFY(child.waitForFinished());
       written.read(journal);

@@ -3,10 +3,9 @@
 #include <libpq-fe.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
+#include <QTest>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -169,12 +168,13 @@ QString StandbyPair::valueOnStandby(const QString& sql) const { return value(sta
 
 void StandbyPair::waitForStandby() const {
   const QString lsn = valueOnPrimary(QStringLiteral("SELECT pg_current_wal_lsn()"));
-  QElapsedTimer waited;
-  waited.start();
-  while (valueOnStandby(QStringLiteral("SELECT pg_last_wal_replay_lsn() >= '%1'::pg_lsn").arg(lsn)) != QLatin1String("t")) {
-    if (waited.elapsed() > 30000) throw std::runtime_error("The standby did not catch up within 30 seconds.");
-    QThread::msleep(20);
-  }
+  const bool caughtUp = QTest::qWaitFor(
+      [&] {
+        return valueOnStandby(QStringLiteral("SELECT pg_last_wal_replay_lsn() >= '%1'::pg_lsn").arg(lsn)) ==
+               QLatin1String("t");
+      },
+      30000);
+  if (!caughtUp) throw std::runtime_error("The standby did not catch up within 30 seconds.");
 }
 
 }  // namespace test_server
