@@ -10,6 +10,7 @@
 #include "editor/globals.h"
 #include "editor/main_module.h"
 #include "modal_watch.h"
+#include "records_fixture.h"
 #include "test_server.h"
 #include "tst_adodb_fixture.h"
 
@@ -111,16 +112,7 @@ class AppFixture {
   // Records as texts for columns 1, 2, ...; a null QString is stored as Null.
   void addRecords(const QList<QStringList>& records) const {
     adodb::Connection c = connect();
-    adodb::Recordset rs;
-    rs.Open(sql::kRecordRead, c, adodb::adOpenKeyset, adodb::adLockOptimistic);
-    adodb::Transaction t(c);
-    for (const QStringList& record : records) {
-      rs.AddNew();
-      for (int i = 0; i < record.size(); ++i)
-        rs.Fields(i + 1).setValue(record[i].isNull() ? QVariant() : QVariant(record[i]));
-      rs.Update();
-    }
-    t.commit();
+    fixture::storeRecords(c, records);
     editorHears();
   }
 

@@ -5,6 +5,7 @@
 #include "import/plan.h"
 #include "import/run.h"
 #include "import_fixture.h"
+#include "records_fixture.h"
 #include "xlsx_reader.h"
 
 #include <QtTest>
@@ -29,16 +30,7 @@ QList<QStringList> hardRecords() {
 void fill(const Store& store, const QStringList& captions, const QList<QStringList>& records) {
   adodb::Connection c = store.open();
   for (const QString& caption : captions) schema::addField(c, {caption, "Textfield", "8", ""});
-  adodb::Recordset rs;
-  rs.Open(sql::kRecordRead, c, adodb::adOpenKeyset, adodb::adLockOptimistic);
-  adodb::Transaction t(c);
-  for (const QStringList& record : records) {
-    rs.AddNew();
-    for (int i = 0; i < record.size(); ++i)
-      rs.Fields(i + 1).setValue(record[i].isNull() ? QVariant() : QVariant(record[i]));
-    rs.Update();
-  }
-  t.commit();
+  fixture::storeRecords(c, records);
 }
 
 }  // namespace

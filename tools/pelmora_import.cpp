@@ -13,6 +13,7 @@
 #include "import/convert.h"
 #include "import/plan.h"
 #include "import/run.h"
+#include "tool_options.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -213,14 +214,7 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments().mid(1);
   QTextStream out(stdout);
   QTextStream err(stderr);
-  if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-    out << usage();
-    return 0;
-  }
-  if (args.contains(QStringLiteral("--version"))) {
-    out << "pelmora-import " << PELMORA_VERSION << "\n";
-    return 0;
-  }
+  if (tools::answeredHelpOrVersion(args, "pelmora-import", usage(), out)) return 0;
   Arguments a;
   const QString problem = parse(args, &a);
   if (!problem.isEmpty()) {

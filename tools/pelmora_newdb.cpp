@@ -7,6 +7,7 @@
 
 #include "data/schema.h"
 #include "i18n/translations.h"
+#include "tool_options.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -38,14 +39,7 @@ int main(int argc, char** argv) {
   QStringList args = app.arguments().mid(1);
   QTextStream out(stdout);
   QTextStream err(stderr);
-  if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-    out << usage();
-    return 0;
-  }
-  if (args.contains(QStringLiteral("--version"))) {
-    out << "pelmora-newdb " << PELMORA_VERSION << "\n";
-    return 0;
-  }
+  if (tools::answeredHelpOrVersion(args, "pelmora-newdb", usage(), out)) return 0;
   const bool sample = args.removeAll(QStringLiteral("--sample")) > 0;
   if (args.size() != 1 || args.first().startsWith(u'-')) {
     err << usage();
