@@ -104,28 +104,6 @@ void measureDeleteParts(Context& c, double* copySeconds, double* keepSeconds) {
   engine.exec("DELETE FROM DeletedValues WHERE EntryID = 0");
 }
 
-double cpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// measure(), noting the processor time the work took (all threads) into *cpu, the least of the
-// rounds.
-void measureCpu(Outcome& o, bool floor, double* cpu, const std::function<void()>& work) {
-  const double before = cpuSeconds();
-  measure(o, floor, 1, work);
-  const double used = cpuSeconds() - before;
-  if (*cpu < 0 || used < *cpu) *cpu = used;
-}
-
-void noteCpu(Outcome& o, double figure, double floor) {
-  o.addNote(QStringLiteral("processor time %1 s and %2 s (floor), %3x")
-                .arg(figure, 0, 'f', 2)
-                .arg(floor, 0, 'f', 2)
-                .arg(floor > 0 ? figure / floor : 0, 0, 'f', 2));
-}
-
 }  // namespace
 
 // A field added and deleted again through the field list and the field editor, empty and then
@@ -202,7 +180,6 @@ void backupCopy(Context& c, std::vector<Outcome>& out) {
   const QDir folder(c.folder);
   const QString floorFile = folder.filePath(QStringLiteral("floor-copy.mdb"));
   const QString ownFile = folder.filePath(QStringLiteral("own-copy.mdb"));
-  double cpu[4] = {-1, -1, -1, -1};
   double vacuum = -1;
   bool sound = true;
   // Both sides read the file from memory: the first round must not pay for the disk alone.
@@ -213,12 +190,13 @@ void backupCopy(Context& c, std::vector<Outcome>& out) {
   database.close();
   Rounds rounds;
   while (rounds.another()) {
-    measureCpu(whole, false, &cpu[0], [&] { backup::makeCopy(connection, 1); });
-    measureCpu(whole, true, &cpu[1], [&] { sound = floors::checkedCopy(c.database, floorFile) && sound; });
+    // Both sides count the processor time of the whole process, as this row always has.
+    measure(whole, false, 1, [&] { backup::makeCopy(connection, 1); }, true);
+    measure(whole, true, 1, [&] { sound = floors::checkedCopy(c.database, floorFile) && sound; }, true);
     QFile::remove(floorFile);
-    measureCpu(alone, false, &cpu[2], [&] { connection.CopyTo(ownFile); });
+    measure(alone, false, 1, [&] { connection.CopyTo(ownFile); }, true);
     QFile::remove(ownFile);
-    measureCpu(alone, true, &cpu[3], [&] { floors::copy(c.database, floorFile); });
+    measure(alone, true, 1, [&] { floors::copy(c.database, floorFile); }, true);
     QFile::remove(floorFile);
     if (vacuum < 0) {
       QElapsedTimer clock;
@@ -230,8 +208,6 @@ void backupCopy(Context& c, std::vector<Outcome>& out) {
   }
   QDir(backup::folderOf(c.database)).removeRecursively();
   if (!sound) whole.addNote(QStringLiteral("the floor's copy failed its check"));
-  noteCpu(whole, cpu[0], cpu[1]);
-  noteCpu(alone, cpu[2], cpu[3]);
   alone.addNote(QStringLiteral("VACUUM INTO %1 s").arg(vacuum, 0, 'f', 2));
   whole.addNote(QStringLiteral("file %1 MB").arg(double(QFileInfo(c.database).size()) / 1e6, 0, 'f', 0));
   out.push_back(whole);
