@@ -79,9 +79,9 @@ QString columnDrop(const QString& name) {
 QString filledCountStep(const QString& name, qint64 low, qint64 high) {
   const QString column = bracketed(name);
   // The records holding a text that is not empty, and those holding any value (an empty text
-  // too): two counts over one range of keys, both within the shapes every store runs.
-  return QStringLiteral("select (select count(*) from CustomTable where ID >= %2 and ID <= %3 and "
-                        "%1 <> ''), count(%1) from CustomTable where ID >= %2 and ID <= %3")
+  // too), in one pass over the range of keys.
+  return QStringLiteral("select count(nullif(%1, '')), count(%1) from CustomTable "
+                        "where ID >= %2 and ID <= %3")
       .arg(column)
       .arg(low)
       .arg(high);

@@ -31,7 +31,8 @@ bool isKnownFunction(const QString& lower) {
   static const std::set<QString> names = {
       QStringLiteral("count"), QStringLiteral("min"),    QStringLiteral("max"),    QStringLiteral("sum"),
       QStringLiteral("avg"),   QStringLiteral("abs"),    QStringLiteral("lower"),  QStringLiteral("upper"),
-      QStringLiteral("length"), QStringLiteral("substr"), QStringLiteral("coalesce"), QStringLiteral("hex")};
+      QStringLiteral("length"), QStringLiteral("substr"), QStringLiteral("coalesce"), QStringLiteral("nullif"),
+      QStringLiteral("hex")};
   return names.count(lower) > 0;
 }
 

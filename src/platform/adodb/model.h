@@ -23,7 +23,7 @@
 //   IS [NOT] NULL; [NOT] LIKE 'pattern' [ESCAPE 'c'] (LIKE NULL too); [NOT] IN (list | SELECT);
 //   [NOT] BETWEEN; [NOT] EXISTS (SELECT); (SELECT) as a value; CAST(e AS type); e COLLATE NOCASE |
 //   BINARY; the functions count, min, max, sum, avg, abs, lower, upper, length, substr, coalesce,
-//   hex.
+//   nullif, hex.
 // Texts are ordered and compared by the bytes of their UTF-8 on every store.
 #pragma once
 
